@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+enum class PicGroup {
+    Tiles,   // 36 x 36 map tiles and walking sprites
+    tile,    // 48 x 48 background patterns, from graphics/W0.jpg .. W13.jpg
+    battle,  // arena pictures by stage, from graphics/0.bmp .. 11.bmp
+    img,     // portraits by picture index
+    img8,    // full figures, first form
+    img9,    // full figures, second form
+    Image4,  // chicken pictures by type
+    arm,     // armor, command and special icons
+    weapon,  // attack icon
+    standing, // the fight screen's own standing pictures of the random opponents
+};
+
+// Every picture the game draws, loaded once and shared by every screen.
+class PictureLibrary {
+public:
+    // Loads the built-in pictures compiled into the program.
+    PictureLibrary();
+
+    static std::span<const int> entries(PicGroup group);
+    static bool holds(PicGroup group, int n);
+    // Size of the built-in pictures of a group (arenas and patterns come from files of any size).
+    static QSize entrySize(PicGroup group);
+
+    // Picture n of a group; a null image for an entry that holds no picture (img 5, img8 5).
+    const QImage& image(PicGroup group, int n) const;
+    // The same as a pixmap, converted once.
+    const QPixmap& pixmap(PicGroup group, int n) const;
+    void replace(PicGroup group, int n, const QImage& picture);
+
+    const QImage& backdrop() const { return backdrop_; }
+    const QPixmap& backdropPixmap() const;
+    // Weather clouds 1 large, 2 small, 3 medium; the map's minimise image; the map editor's buttons.
+    const QImage& extra(const QString& name) const;
+
+    // Loads the 26 replaceable pictures from the program folder, letting events run before each one.
+    // Returns an empty string, or the description of the first failure.
+    QString loadReplaceable(const QString& appDir, const std::function<void()>& doEvents);
+
+private:
+    static int key(PicGroup group, int n) { return static_cast<int>(group) * 1000 + n; }
+    QImage backdrop_;
+    QHash<int, QImage> images_;
+    QHash<QString, QImage> extras_;
+    mutable QHash<int, QPixmap> pixmaps_;
+    mutable QPixmap backdropPixmap_;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+struct GameContext;
+
+// Effects and music as the game asks for them; the back-end decides how they reach the speakers.
+class Sound {
+public:
+    virtual ~Sound() = default;
+    // Plays "sound/sndN.snd" asynchronously on the single effect channel, cutting the one still playing.
+    virtual void playEffect(int number) = 0;
+    // Makes music piece `track` the one that plays (nothing when music is disabled).
+    virtual void PlayMusic(int track) = 0;
+    virtual void StopMusic() = 0;
+};
+
+// Plays nothing; used where no audio is wanted.
+class SilentSound : public Sound {
+public:
+    void playEffect(int) override {}
+    void PlayMusic(int) override {}
+    void StopMusic() override {}
+};
+
+namespace Effect {
+constexpr int Select = 2;
+constexpr int Miss = 10;
+constexpr int Block = 12;
+constexpr int Freeze = 8;
+constexpr int Connect = 6;
+constexpr int FightOpenClose = 9;
+constexpr int Door = 11;
+constexpr int Slaughter = 14;
+constexpr int StepA = 15;
+constexpr int StepB = 16;
+} // namespace Effect
+
+void PlaySelectSound(GameContext& ctx);
+// One of the six hit sounds, by RandomInt(0, 6).
+void PlayHitSound(GameContext& ctx);
+void PlayMissSound(GameContext& ctx);
+void PlayBlockSound(GameContext& ctx);
+void PlayFreezeSound(GameContext& ctx);
+void PlayConnectSound(GameContext& ctx);

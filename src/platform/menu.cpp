@@ -1,0 +1,111 @@
+#include "platform/menu.h"
+
+#include "core/game_context.h"
+#include "core/sound.h"
+#include "platform/keys.h"
+#include "platform/widgets.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+
+MenuController::MenuController(GameContext& ctx, std::vector<GameLabel*> items, QColor normal, QColor highlight,
+                               QObject* parent)
+    : QObject(parent), ctx_(ctx), items_(std::move(items)), normal_(normal), highlight_(highlight) {
+    for (int i = 0; i < count(); ++i) {
+        connect(items_[i], &GameLabel::mouseMoved, this, [this, i] {
+            if (active_) {
+                setCursor(i);
+            }
+        });
+        connect(items_[i], &GameLabel::clicked, this, [this, i] {
+            if (active_) {
+                setCursor(i);
+                activate(i);
+            }
+        });
+    }
+}
+
+void MenuController::setCursor(int index) {
+    if (index < 0 || index >= count()) {
+        return;
+    }
+    cursor_ = index;
+    highlight();
+}
+
+void MenuController::highlight() {
+    for (int i = 0; i < count(); ++i) {
+        items_[i]->setTextColor(i == cursor_ ? highlight_ : normal_);
+    }
+}
+
+void MenuController::clearHighlight() {
+    for (GameLabel* item : items_) {
+        item->setTextColor(normal_);
+    }
+}
+
+bool MenuController::handleKey(int vk) {
+    if (!active_ || count() == 0) {
+        return false;
+    }
+    const GameState& s = ctx_.state;
+    if (vk == s.KeyRight || vk == s.KeyDown) {
+        setCursor((cursor_ + 1) % count());
+        return true;
+    }
+    if (vk == s.KeyLeft || vk == s.KeyUp) {
+        setCursor((cursor_ + count() - 1) % count());
+        return true;
+    }
+    if (vk == s.KeySelect) {
+        activate(cursor_);
+        return true;
+    }
+    if (vk == Vk::Escape && backItem_ >= 0) {
+        setCursor(backItem_);
+        activate(backItem_);
+        return true;
+    }
+    return false;
+}
+
+void MenuController::activate(int index) {
+    PlaySelectSound(ctx_);
+    emit activated(index);
+}
+
+namespace {
+class KeyPreviewFilter : public QObject {
+public:
+    KeyPreviewFilter(QWidget& screen, std::function<bool(int, Qt::KeyboardModifiers)> handler)
+        : QObject(&screen), screen_(&screen), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return QObject::eventFilter(watched, event);
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // Only keys meant for this screen (its own widgets), not for other windows.
+        if (!widget || !screen_ || widget->window() != screen_->window()) {
+            return QObject::eventFilter(watched, event);
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        return handler_(VirtualKeyFromEvent(*key), key->modifiers());
+    }
+
+private:
+    QPointer<QWidget> screen_;
+    std::function<bool(int, Qt::KeyboardModifiers)> handler_;
+};
+} // namespace
+
+void InstallKeyPreview(QWidget& screen, std::function<bool(int vk, Qt::KeyboardModifiers)> handler) {
+    auto* filter = new KeyPreviewFilter(screen, std::move(handler));
+    screen.installEventFilter(filter);
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+        child->installEventFilter(filter);
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <functional>
+#include <vector>
+
+struct GameContext;
+class GameLabel;
+class QWidget;
+
+// The menu convention every menu screen shares: labels as items, the current one in a highlight colour,
+// the configured keys step through them with wrap, Select or a click activates, the mouse over an item
+// makes it current, Escape activates the back item, and every activation plays the click sound first.
+class MenuController : public QObject {
+    Q_OBJECT
+public:
+    MenuController(GameContext& ctx, std::vector<GameLabel*> items, QColor normal, QColor highlight,
+                   QObject* parent = nullptr);
+
+    // Escape makes this item current and activates it; -1 (the default) lets Escape through.
+    void setBackItem(int index) { backItem_ = index; }
+    int cursor() const { return cursor_; }
+    int count() const { return static_cast<int>(items_.size()); }
+    GameLabel* item(int index) const { return items_.at(index); }
+    // Moves the cursor and redraws the highlight.
+    void setCursor(int index);
+    void highlight();
+    // Every item in the normal colour; the cursor stays where it is.
+    void clearHighlight();
+    // Keys of the menu: next, previous, select, Escape. Returns whether the key was one of them.
+    bool handleKey(int vk);
+    void activate(int index);
+    // While disabled, keys, hover and clicks do nothing.
+    void setActive(bool active) { active_ = active; }
+
+signals:
+    void activated(int index);
+
+private:
+    GameContext& ctx_;
+    std::vector<GameLabel*> items_;
+    QColor normal_;
+    QColor highlight_;
+    int cursor_ = 0;
+    int backItem_ = -1;
+    bool active_ = true;
+};
+
+// Sends every key pressed anywhere inside `screen` to the screen first, as the game's screens expect.
+// The handler returns true to consume the key.
+void InstallKeyPreview(QWidget& screen, std::function<bool(int vk, Qt::KeyboardModifiers)> handler);

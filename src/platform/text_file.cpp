@@ -1,0 +1,150 @@
+#include "platform/text_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace {
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+} // namespace
+
+void TextFileWriter::printNumber(long long value) {
+    bytes_ += value < 0 ? "-" : " ";
+    bytes_ += QByteArray::number(value < 0 ? -value : value);
+    bytes_ += " \r\n";
+}
+
+void TextFileWriter::printText(const QString& text) {
+    bytes_ += text.toLatin1();
+    bytes_ += "\r\n";
+}
+
+bool TextFileWriter::saveTo(const QString& path, QString* error) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size() || !file.commit()) {
+        if (error) {
+            *error = file.errorString();
+        }
+        return false;
+    }
+    return true;
+}
+
+std::optional<TextFileReader> TextFileReader::open(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = file.errorString();
+        }
+        return std::nullopt;
+    }
+    return TextFileReader(file.readAll());
+}
+
+bool TextFileReader::atEnd() const {
+    qsizetype p = pos_;
+    while (p < bytes_.size() && (isBlank(bytes_[p]) || isLineEnd(bytes_[p]))) {
+        ++p;
+    }
+    return p >= bytes_.size();
+}
+
+void TextFileReader::skipBlanks() {
+    while (pos_ < bytes_.size() && isBlank(bytes_[pos_])) {
+        ++pos_;
+    }
+}
+
+// After a value: skip blanks, then swallow one delimiter (a comma or one line end).
+void TextFileReader::finishItem() {
+    skipBlanks();
+    if (pos_ >= bytes_.size()) {
+        return;
+    }
+    if (bytes_[pos_] == ',') {
+        ++pos_;
+    } else if (bytes_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < bytes_.size() && bytes_[pos_] == '\n') {
+            ++pos_;
+        }
+    } else if (bytes_[pos_] == '\n') {
+        ++pos_;
+    }
+}
+
+bool TextFileReader::readText(QString& out) {
+    if (pos_ >= bytes_.size()) {
+        return false;
+    }
+    skipBlanks();
+    QByteArray item;
+    if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
+        const qsizetype close = bytes_.indexOf('"', pos_ + 1);
+        const qsizetype end = close < 0 ? bytes_.size() : close;
+        item = bytes_.mid(pos_ + 1, end - pos_ - 1);
+        pos_ = close < 0 ? bytes_.size() : close + 1;
+        // Anything between the closing quote and the delimiter is dropped.
+        while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !isLineEnd(bytes_[pos_])) {
+            ++pos_;
+        }
+    } else {
+        const qsizetype start = pos_;
+        while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !isLineEnd(bytes_[pos_])) {
+            ++pos_;
+        }
+        item = bytes_.mid(start, pos_ - start);
+        while (!item.isEmpty() && isBlank(item.back())) {
+            item.chop(1);
+        }
+    }
+    finishItem();
+    out = QString::fromLatin1(item);
+    return true;
+}
+
+bool TextFileReader::readNumber(long long& out, long long min, long long max) {
+    // Blank lines do not hold a number; list input skips them.
+    while (pos_ < bytes_.size() && (isBlank(bytes_[pos_]) || isLineEnd(bytes_[pos_]))) {
+        ++pos_;
+    }
+    if (pos_ >= bytes_.size()) {
+        return false;
+    }
+    const qsizetype start = pos_;
+    while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !isLineEnd(bytes_[pos_]) && !isBlank(bytes_[pos_])) {
+        ++pos_;
+    }
+    const QByteArray item = bytes_.mid(start, pos_ - start);
+    finishItem();
+    bool ok = false;
+    const long long value = item.toLongLong(&ok);
+    if (!ok || value < min || value > max) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool TextFileReader::readInt16(std::int16_t& out) {
+    long long v = 0;
+    if (!readNumber(v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max())) {
+        return false;
+    }
+    out = static_cast<std::int16_t>(v);
+    return true;
+}
+
+bool TextFileReader::readByte(std::uint8_t& out) {
+    long long v = 0;
+    if (!readNumber(v, 0, 255)) {
+        return false;
+    }
+    out = static_cast<std::uint8_t>(v);
+    return true;
+}
+
+bool FileExists(const QString& path) { return QFileInfo(path).isFile(); }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <QByteArray>
+#include <QString>
+
+// Writes the game's data files: numbers as " 39 " / "-5 ", texts as they are, every line ended by CR LF.
+class TextFileWriter {
+public:
+    void printNumber(long long value);
+    void printText(const QString& text);
+    const QByteArray& bytes() const { return bytes_; }
+    // Replaces the file atomically, so a failed write never leaves half a file behind.
+    bool saveTo(const QString& path, QString* error = nullptr) const;
+
+private:
+    QByteArray bytes_;
+};
+
+// Reads values one after another with the list-input rules of the game's files: spaces around a value are
+// skipped; a text ends at the line end or the first comma; a text opening with a double quote ends at the
+// next double quote; a number also ends at a blank.
+class TextFileReader {
+public:
+    explicit TextFileReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    // Reads the whole file; nothing when it cannot be opened.
+    static std::optional<TextFileReader> open(const QString& path, QString* error = nullptr);
+
+    [[nodiscard]] bool readText(QString& out);
+    // A whole number within [min, max]; false when the item is missing, not a number or out of range.
+    [[nodiscard]] bool readNumber(long long& out, long long min, long long max);
+    [[nodiscard]] bool readInt16(std::int16_t& out);
+    [[nodiscard]] bool readByte(std::uint8_t& out);
+    bool atEnd() const;
+
+private:
+    void skipBlanks();
+    void finishItem();
+    QByteArray bytes_;
+    qsizetype pos_ = 0;
+};
+
+bool FileExists(const QString& path);

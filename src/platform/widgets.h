@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+// Colours the screens use by name ("dark red" is the colour value 128).
+namespace GameColor {
+inline const QColor Black{0, 0, 0};
+inline const QColor White{255, 255, 255};
+inline const QColor Red{255, 0, 0};
+inline const QColor DarkRed{128, 0, 0};
+} // namespace GameColor
+
+// A font at the point size the screens give, pinned to pixels so layouts do not depend on the screen's DPI.
+QFont GameFont(const QString& family, double pointSize, bool bold = false);
+
+// Borderless fixed-size screen, centred on the screen, in or out of the task bar.
+void SetupScreen(QWidget& screen, int width, int height, bool inTaskBar, const QString& caption = QString());
+void CenterOnScreen(QWidget& screen);
+
+// A label that reports clicks and mouse moves, as the menu screens need.
+class GameLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit GameLabel(QWidget* parent = nullptr);
+    void setTextColor(const QColor& color);
+    QColor textColor() const { return color_; }
+
+signals:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QColor color_;
+};
+
+struct LabelStyle {
+    QString family = QStringLiteral("Arial");
+    double pointSize = 8.25;
+    bool bold = false;
+    QColor color = GameColor::Black;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool transparent = true;
+    QColor background = GameColor::Black;
+};
+
+// A plain-text label at (x, y); with width or height 0 it sizes itself to its text.
+GameLabel* MakeLabel(QWidget* parent, int x, int y, int width, int height, const QString& text,
+                     const LabelStyle& style);
+// Sets a label's text and keeps an auto-sized label fitted to it.
+void SetCaption(QLabel* label, const QString& text);
+
+// A label showing a picture stretched to its size.
+QLabel* MakePicture(QWidget* parent, int x, int y, int width, int height, const QPixmap& picture = QPixmap());
