@@ -1,0 +1,71 @@
+#include "support/test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+std::int16_t ScriptedRandom::RandomInt(int low, int count) {
+    if (script_.empty()) {
+        if (!fallbackLow_) {
+            ADD_FAILURE() << "unscripted draw RandomInt(" << low << ", " << count << ")";
+        }
+        draws_.push_back({low, count, low});
+        return static_cast<std::int16_t>(low);
+    }
+    const int value = script_.front();
+    script_.pop_front();
+    EXPECT_GE(value, low) << "scripted draw below RandomInt(" << low << ", " << count << ")";
+    EXPECT_LT(value, low + count) << "scripted draw above RandomInt(" << low << ", " << count << ")";
+    draws_.push_back({low, count, value});
+    return static_cast<std::int16_t>(value);
+}
+
+MsgResult ScriptedDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
+    messages.push_back({text, buttons, icon, title});
+    if (buttons == MsgButtons::Ok) {
+        return MsgResult::Ok;
+    }
+    if (answers.empty()) {
+        return MsgResult::Yes;
+    }
+    const MsgResult answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QString&, const QString&) {
+    inputPrompts.push_back(prompt);
+    if (inputs.empty()) {
+        return std::nullopt;
+    }
+    auto answer = inputs.front();
+    inputs.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::showModal(QWidget& screen) {
+    modalScreens.push_back(screen.objectName());
+    screen.show();
+    if (onModal) {
+        onModal(screen);
+    }
+}
+
+void ScriptedDialogs::doEvents() { QApplication::processEvents(); }
+
+TestGame::TestGame() {
+    ctx.random = &random;
+    ctx.sound = &sound;
+    ctx.dialogs = &dialogs;
+    ctx.programDir = dir.path();
+}
+
+void TestGame::useDefaultKeys() {
+    ctx.state.KeyRight = 39;
+    ctx.state.KeyLeft = 37;
+    ctx.state.KeyUp = 38;
+    ctx.state.KeyDown = 40;
+    ctx.state.KeySelect = 13;
+    ctx.state.KeyTaunt = 32;
+}
