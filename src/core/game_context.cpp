@@ -8,4 +8,6 @@ QString AppDir(const GameContext& ctx) {
     return dir;
 }
 
-QString AppFile(const GameContext& ctx, const QString& relativeName) { return AppDir(ctx) + relativeName; }
+QString AppFile(const GameContext& ctx, const QString& relativeName) {
+    return AppDir(ctx) + relativeName;
+}

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <array>
 #include <cstdint>
-#include <QString>
 
 // Widths follow the saved-file formats: byte = uint8_t, int16 and flag16 = int16_t (flag16 holds 0 or -1).
 using byte_t = std::uint8_t;

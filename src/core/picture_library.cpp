@@ -21,14 +21,14 @@ const std::vector<int>& entryList(PicGroup group) {
     static const std::vector<int> tiles = span({{0, 153}, {155, 170}, {175, 238}});
     static const std::vector<int> patterns = span({{0, 13}});
     static const std::vector<int> battle = span({{0, 11}});
-    static const std::vector<int> img =
-        span({{0, 8}, {11, 12}, {14, 18}, {20, 21}, {23, 27}, {29, 35}});
+    static const std::vector<int> img = span({{0, 8}, {11, 12}, {14, 18}, {20, 21}, {23, 27}, {29, 35}});
     static const std::vector<int> img8{3, 5, 6, 8, 11, 15, 16, 17, 24, 35};
     static const std::vector<int> img9{3, 6, 8, 11, 15, 16, 17, 24, 35};
     static const std::vector<int> image4 = span({{1, 6}});
     static const std::vector<int> arm = span({{0, 9}});
     static const std::vector<int> weapon{0};
-    static const std::vector<int> standing{0, 1, 2, 4, 7, 12, 14, 18, 20, 21, 23, 25, 26, 27, 29, 30, 31, 32, 33};
+    static const std::vector<int> standing{0,  1,  2,  4,  7,  12, 14, 18, 20, 21,
+                                           23, 25, 26, 27, 29, 30, 31, 32, 33};
     switch (group) {
     case PicGroup::Tiles:
         return tiles;
@@ -85,7 +85,9 @@ SheetLayout sheetFor(PicGroup group) {
 }
 
 // Entries that exist in the group but hold no picture.
-bool holdsNoPicture(PicGroup group, int n) { return n == 5 && (group == PicGroup::img || group == PicGroup::img8); }
+bool holdsNoPicture(PicGroup group, int n) {
+    return n == 5 && (group == PicGroup::img || group == PicGroup::img8);
+}
 
 const QImage& nullImage() {
     static const QImage empty;
@@ -97,7 +99,9 @@ const QPixmap& nullPixmap() {
 }
 } // namespace
 
-std::span<const int> PictureLibrary::entries(PicGroup group) { return entryList(group); }
+std::span<const int> PictureLibrary::entries(PicGroup group) {
+    return entryList(group);
+}
 
 bool PictureLibrary::holds(PicGroup group, int n) {
     for (int e : entryList(group)) {
@@ -148,9 +152,10 @@ PictureLibrary::PictureLibrary() {
             images_.insert(key(group, n), sheet.copy(cell));
         }
     }
-    for (const char* name : {"cloud1", "cloud2", "cloud3", "minimise", "arrow_right", "arrow_left", "arrow_up",
-                             "arrow_down", "button_minimise", "button_quit"}) {
-        extras_.insert(QString::fromLatin1(name), QImage(QStringLiteral(":/art/%1.png").arg(QLatin1String(name))));
+    for (const char* name : {"cloud1", "cloud2", "cloud3", "minimise", "arrow_right", "arrow_left",
+                             "arrow_up", "arrow_down", "button_minimise", "button_quit"}) {
+        extras_.insert(QString::fromLatin1(name),
+                       QImage(QStringLiteral(":/art/%1.png").arg(QLatin1String(name))));
     }
 }
 

@@ -1,23 +1,23 @@
 #pragma once
 
-#include <functional>
-#include <span>
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <functional>
+#include <span>
 
 enum class PicGroup {
-    Tiles,   // 36 x 36 map tiles and walking sprites
-    tile,    // 48 x 48 background patterns, from graphics/W0.jpg .. W13.jpg
-    battle,  // arena pictures by stage, from graphics/0.bmp .. 11.bmp
-    img,     // portraits by picture index
-    img8,    // full figures, first form
-    img9,    // full figures, second form
-    Image4,  // chicken pictures by type
-    arm,     // armor, command and special icons
-    weapon,  // attack icon
+    Tiles,    // 36 x 36 map tiles and walking sprites
+    tile,     // 48 x 48 background patterns, from graphics/W0.jpg .. W13.jpg
+    battle,   // arena pictures by stage, from graphics/0.bmp .. 11.bmp
+    img,      // portraits by picture index
+    img8,     // full figures, first form
+    img9,     // full figures, second form
+    Image4,   // chicken pictures by type
+    arm,      // armor, command and special icons
+    weapon,   // attack icon
     standing, // the fight screen's own standing pictures of the random opponents
 };
 

@@ -4,7 +4,9 @@
 
 #include <array>
 
-void PlaySelectSound(GameContext& ctx) { ctx.sound->playEffect(Effect::Select); }
+void PlaySelectSound(GameContext& ctx) {
+    ctx.sound->playEffect(Effect::Select);
+}
 
 void PlayHitSound(GameContext& ctx) {
     static constexpr std::array<int, 6> kHits{4, 5, 7, 3, 0, 1};
@@ -12,7 +14,15 @@ void PlayHitSound(GameContext& ctx) {
     ctx.sound->playEffect(kHits.at(pick));
 }
 
-void PlayMissSound(GameContext& ctx) { ctx.sound->playEffect(Effect::Miss); }
-void PlayBlockSound(GameContext& ctx) { ctx.sound->playEffect(Effect::Block); }
-void PlayFreezeSound(GameContext& ctx) { ctx.sound->playEffect(Effect::Freeze); }
-void PlayConnectSound(GameContext& ctx) { ctx.sound->playEffect(Effect::Connect); }
+void PlayMissSound(GameContext& ctx) {
+    ctx.sound->playEffect(Effect::Miss);
+}
+void PlayBlockSound(GameContext& ctx) {
+    ctx.sound->playEffect(Effect::Block);
+}
+void PlayFreezeSound(GameContext& ctx) {
+    ctx.sound->playEffect(Effect::Freeze);
+}
+void PlayConnectSound(GameContext& ctx) {
+    ctx.sound->playEffect(Effect::Connect);
+}

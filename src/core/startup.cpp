@@ -49,7 +49,9 @@ QString wholeCommandLine(int argc, char** argv) {
 }
 } // namespace
 
-bool KeepsDisplay(const GameState& state) { return state.CommandLine == QLatin1String("nores"); }
+bool KeepsDisplay(const GameState& state) {
+    return state.CommandLine == QLatin1String("nores");
+}
 
 void SwitchDisplay(GameState& state, DisplayBackend& display) {
     if (state.ResolutionSwitched == kTrue) {
@@ -103,8 +105,8 @@ int Main(int argc, char** argv) {
     QLockFile lock(AppFile(ctx, QStringLiteral("vorlund.lock")));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        dialogs.messageBox(QStringLiteral("Vorlund is already running . . ."), MsgButtons::Ok, MsgIcon::Information,
-                           QStringLiteral("Already Loaded"));
+        dialogs.messageBox(QStringLiteral("Vorlund is already running . . ."), MsgButtons::Ok,
+                           MsgIcon::Information, QStringLiteral("Already Loaded"));
         return 0;
     }
     ctx.state.CommandLine = wholeCommandLine(argc, argv);

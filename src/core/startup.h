@@ -23,7 +23,8 @@ struct StartupFailure {
 
 // Start-up steps 3 to 8 without the splash's timers: settings, save titles, taunts, pictures, music, display.
 // `setCaption` shows the splash's status line.
-std::optional<StartupFailure> RunLoadSequence(GameContext& ctx, const std::function<void(const QString&)>& setCaption);
+std::optional<StartupFailure> RunLoadSequence(GameContext& ctx,
+                                              const std::function<void(const QString&)>& setCaption);
 
 inline const QString kGraphicsErrorPrefix =
     QStringLiteral("An error has occured loading the graphics.  The exact error was:  ");

@@ -75,13 +75,15 @@ inline constexpr std::array<ChickenTypeInfo, 6> kChickenTypes{{
 }};
 
 // Valid types are 1..6; callers check before indexing.
-inline const ChickenTypeInfo& ChickenTypeFor(int type) { return kChickenTypes.at(type - 1); }
+inline const ChickenTypeInfo& ChickenTypeFor(int type) {
+    return kChickenTypes.at(type - 1);
+}
 
 // Stage names as the arena lists show them; stage n plays music n + 4.
-inline constexpr std::array<const char*, 12> kStageNames{
-    "Desert", "Arctic", "Plains", "Forest", "Underground", "Volcano",
-    "Town",   "Castle", "Hills",  "Wastelands", "Ruins", "Bridge"};
+inline constexpr std::array<const char*, 12> kStageNames{"Desert",      "Arctic",     "Plains", "Forest",
+                                                         "Underground", "Volcano",    "Town",   "Castle",
+                                                         "Hills",       "Wastelands", "Ruins",  "Bridge"};
 
 // Area names by AreaId (0 town, 1..6 the wild areas, 7 and 8 the building floors).
-inline constexpr std::array<const char*, 9> kAreaNames{
-    "Town", "Desert", "Arctic", "Plains", "Forest", "Caves", "Volcano", "Building", "Building"};
+inline constexpr std::array<const char*, 9> kAreaNames{"Town",  "Desert",  "Arctic",   "Plains",  "Forest",
+                                                       "Caves", "Volcano", "Building", "Building"};

@@ -56,7 +56,8 @@ MsgResult QtDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon
     return MsgResult::Ok;
 }
 
-std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
+                                           const QString& defaultText) {
     bool ok = false;
     const QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok) {
@@ -80,4 +81,6 @@ void QtDialogs::showModal(QWidget& screen) {
     loop.exec(QEventLoop::DialogExec);
 }
 
-void QtDialogs::doEvents() { QApplication::processEvents(); }
+void QtDialogs::doEvents() {
+    QApplication::processEvents();
+}

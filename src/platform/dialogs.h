@@ -1,7 +1,7 @@
 #pragma once
 
-#include <optional>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -15,7 +15,8 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual MsgResult messageBox(const QString& text, MsgButtons buttons = MsgButtons::Ok,
-                                 MsgIcon icon = MsgIcon::None, const QString& title = QStringLiteral("Vorlund")) = 0;
+                                 MsgIcon icon = MsgIcon::None,
+                                 const QString& title = QStringLiteral("Vorlund")) = 0;
     // The typed text, or nothing when the player cancelled.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText = QString()) = 0;
@@ -27,8 +28,10 @@ public:
 // The real thing: Qt message boxes, input dialogs and a local event loop per modal screen.
 class QtDialogs : public Dialogs {
 public:
-    MsgResult messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    MsgResult messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
     void showModal(QWidget& screen) override;
     void doEvents() override;
 };

@@ -34,7 +34,8 @@ public:
         const SizeID current = XRRConfigCurrentConfiguration(config, &rotation);
         int count = 0;
         XRRScreenSize* sizes = XRRConfigSizes(config, &count);
-        QSize size = current < count ? QSize(sizes[current].width, sizes[current].height) : fallback_.currentSize();
+        QSize size =
+            current < count ? QSize(sizes[current].width, sizes[current].height) : fallback_.currentSize();
         XRRFreeScreenConfigInfo(config);
         return size;
     }

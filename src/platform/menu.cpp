@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-MenuController::MenuController(GameContext& ctx, std::vector<GameLabel*> items, QColor normal, QColor highlight,
-                               QObject* parent)
+MenuController::MenuController(GameContext& ctx, std::vector<GameLabel*> items, QColor normal,
+                               QColor highlight, QObject* parent)
     : QObject(parent), ctx_(ctx), items_(std::move(items)), normal_(normal), highlight_(highlight) {
     for (int i = 0; i < count(); ++i) {
         connect(items_[i], &GameLabel::mouseMoved, this, [this, i] {

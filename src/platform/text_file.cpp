@@ -7,8 +7,12 @@
 #include <limits>
 
 namespace {
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 } // namespace
 
 void TextFileWriter::printNumber(long long value) {
@@ -115,7 +119,8 @@ bool TextFileReader::readNumber(long long& out, long long min, long long max) {
         return false;
     }
     const qsizetype start = pos_;
-    while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !isLineEnd(bytes_[pos_]) && !isBlank(bytes_[pos_])) {
+    while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !isLineEnd(bytes_[pos_]) &&
+           !isBlank(bytes_[pos_])) {
         ++pos_;
     }
     const QByteArray item = bytes_.mid(start, pos_ - start);
@@ -147,4 +152,6 @@ bool TextFileReader::readByte(std::uint8_t& out) {
     return true;
 }
 
-bool FileExists(const QString& path) { return QFileInfo(path).isFile(); }
+bool FileExists(const QString& path) {
+    return QFileInfo(path).isFile();
+}

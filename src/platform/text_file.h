@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 // Writes the game's data files: numbers as " 39 " / "-5 ", texts as they are, every line ended by CR LF.
 class TextFileWriter {

@@ -26,7 +26,8 @@ void CenterOnScreen(QWidget& screen) {
         return;
     }
     const QRect area = display->geometry();
-    screen.move(area.x() + (area.width() - screen.width()) / 2, area.y() + (area.height() - screen.height()) / 2);
+    screen.move(area.x() + (area.width() - screen.width()) / 2,
+                area.y() + (area.height() - screen.height()) / 2);
 }
 
 void SetupScreen(QWidget& screen, int width, int height, bool inTaskBar, const QString& caption) {

@@ -21,7 +21,8 @@ std::int16_t ScriptedRandom::RandomInt(int low, int count) {
     return static_cast<std::int16_t>(value);
 }
 
-MsgResult ScriptedDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
+MsgResult ScriptedDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                      const QString& title) {
     messages.push_back({text, buttons, icon, title});
     if (buttons == MsgButtons::Ok) {
         return MsgResult::Ok;
@@ -52,7 +53,9 @@ void ScriptedDialogs::showModal(QWidget& screen) {
     }
 }
 
-void ScriptedDialogs::doEvents() { QApplication::processEvents(); }
+void ScriptedDialogs::doEvents() {
+    QApplication::processEvents();
+}
 
 TestGame::TestGame() {
     ctx.random = &random;

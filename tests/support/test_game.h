@@ -56,18 +56,20 @@ public:
         MsgIcon icon;
         QString title;
     };
-    MsgResult messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    MsgResult messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
     // Calls the handler registered for the screen's object name (or the default handler) instead of
     // running a nested event loop; without a handler the screen is just shown.
     void showModal(QWidget& screen) override;
     void doEvents() override;
 
     std::vector<Message> messages;
-    std::deque<MsgResult> answers;                 // Yes/No answers; Yes when empty
-    std::deque<std::optional<QString>> inputs;     // input box answers; cancel when empty
+    std::deque<MsgResult> answers;             // Yes/No answers; Yes when empty
+    std::deque<std::optional<QString>> inputs; // input box answers; cancel when empty
     std::vector<QString> inputPrompts;
-    std::vector<QString> modalScreens;             // object names of screens shown modally
+    std::vector<QString> modalScreens; // object names of screens shown modally
     std::function<void(QWidget&)> onModal;
 };
 
