@@ -49,6 +49,16 @@ QString wholeCommandLine(int argc, char** argv) {
 }
 } // namespace
 
+std::unique_ptr<QLockFile> AcquireSingleInstance(const QString& programDir) {
+    auto lock = std::make_unique<QLockFile>(QDir(programDir).filePath(QStringLiteral("vorlund.lock")));
+    // Age never makes a lock stale; a dead owner does (QLockFile checks the process id).
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        return nullptr;
+    }
+    return lock;
+}
+
 bool KeepsDisplay(const GameState& state) {
     return state.CommandLine == QLatin1String("nores");
 }
@@ -101,10 +111,8 @@ int Main(int argc, char** argv) {
     ctx.sound = &sound;
     ctx.programDir = QCoreApplication::applicationDirPath();
 
-    // One copy per program folder; a lock left by a killed copy is taken over at once.
-    QLockFile lock(AppFile(ctx, QStringLiteral("vorlund.lock")));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
+    const std::unique_ptr<QLockFile> lock = AcquireSingleInstance(ctx.programDir);
+    if (!lock) {
         dialogs.messageBox(QStringLiteral("Vorlund is already running . . ."), MsgButtons::Ok,
                            MsgIcon::Information, QStringLiteral("Already Loaded"));
         return 0;

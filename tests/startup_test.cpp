@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "core/picture_library.h"
+#include "core/startup.h"
+#include "platform/display.h"
+#include "support/test_game.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+class FakeDisplay : public DisplayBackend {
+public:
+    QSize currentSize() override { return desktop; }
+    bool setSize(QSize size) override {
+        requests.push_back(size);
+        return true;
+    }
+    QSize desktop{1920, 1080};
+    std::vector<QSize> requests;
+};
+
+// The program folder's graphics, copied from the built game so a test can damage its own copy.
+void copyGraphics(const QString& programDir) {
+    const QDir source(QStringLiteral(VORLUND_OUT_DIR "/graphics"));
+    ASSERT_TRUE(source.exists()) << "the build did not generate the graphics folder";
+    QDir(programDir).mkpath(QStringLiteral("graphics"));
+    for (const QString& name : source.entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(source.filePath(name), programDir + QStringLiteral("/graphics/") + name));
+    }
+}
+} // namespace
+
+TEST(SwitchDisplay, FirstCallSwitchesLaterCallsRestoreTheMeasuredSize) {
+    GameState state;
+    FakeDisplay display;
+    state.SavedScreenWidth = 1280;
+    state.SavedScreenHeight = 1024;
+    SwitchDisplay(state, display);
+    SwitchDisplay(state, display);
+    SwitchDisplay(state, display);
+    ASSERT_EQ(display.requests.size(), 3u);
+    EXPECT_EQ(display.requests[0], QSize(800, 600));
+    EXPECT_EQ(display.requests[1], QSize(1280, 1024));
+    EXPECT_EQ(display.requests[2], QSize(1280, 1024));
+    EXPECT_EQ(state.ResolutionSwitched, kTrue);
+}
+
+TEST(SwitchDisplay, OnlyTheExactWholeCommandLineNoresKeepsTheDisplay) {
+    const std::pair<const char*, bool> cases[] = {
+        {"nores", true},    {"NORES", false}, {"Nores", false},
+        {"nores x", false}, {"", false},      {" nores", false},
+    };
+    for (const auto& [line, keeps] : cases) {
+        GameState state;
+        state.CommandLine = QString::fromLatin1(line);
+        EXPECT_EQ(KeepsDisplay(state), keeps) << '"' << line << '"';
+    }
+}
+
+TEST(SingleInstance, SecondCopyIsRefusedFirstKeepsItsLock) {
+    QTemporaryDir dir;
+    auto first = AcquireSingleInstance(dir.path());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(AcquireSingleInstance(dir.path()));
+    EXPECT_TRUE(first->isLocked());
+    QTemporaryDir otherFolder;
+    EXPECT_TRUE(AcquireSingleInstance(otherFolder.path())) << "copies in two folders may run together";
+    first.reset();
+    EXPECT_TRUE(AcquireSingleInstance(dir.path()));
+}
+
+TEST(SingleInstance, LockOfAKilledCopyIsTakenOverAtOnce) {
+    QTemporaryDir dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(QDir(dir.path()).filePath(QStringLiteral("vorlund.lock")));
+        _exit(lock.tryLock(0) ? 0 : 1); // dies holding the lock file
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("vorlund.lock"))));
+    EXPECT_TRUE(AcquireSingleInstance(dir.path()));
+}
+
+TEST(RandomInt, StaysInRangeAndReachesEveryValue) {
+    SystemRandom random;
+    const std::pair<int, int> cases[] = {{0, 6}, {10, 100}, {1, 1}, {-5, 3}};
+    for (const auto& [low, count] : cases) {
+        std::set<int> seen;
+        for (int i = 0; i < 4000; ++i) {
+            const int v = random.RandomInt(low, count);
+            ASSERT_GE(v, low);
+            ASSERT_LT(v, low + count);
+            seen.insert(v);
+        }
+        EXPECT_EQ(static_cast<int>(seen.size()), count) << "low " << low << " count " << count;
+    }
+}
+
+class LoadSequenceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        copyGraphics(game.ctx.programDir);
+        game.ctx.pictures = &pictures;
+        game.ctx.display = &display;
+        // Later load steps (settings, taunts) create their files in the folder; they need nothing here.
+        game.random.fallbackToLow(true);
+    }
+    std::optional<StartupFailure> run() {
+        return RunLoadSequence(game.ctx, [this](const QString& caption) { captions.push_back(caption); });
+    }
+    TestGame game;
+    PictureLibrary pictures;
+    FakeDisplay display;
+    std::vector<QString> captions;
+};
+
+TEST_F(LoadSequenceTest, LoadsPicturesStartsTitleMusicAndSwitchesTheDisplay) {
+    const auto failure = run();
+    ASSERT_FALSE(failure) << failure->message.toStdString();
+    EXPECT_FALSE(pictures.image(PicGroup::tile, 13).isNull());
+    EXPECT_FALSE(pictures.image(PicGroup::battle, 7).isNull());
+    EXPECT_FALSE(pictures.image(PicGroup::img9, 3).isNull());
+    EXPECT_EQ(game.state().MusicTrack, 2);
+    EXPECT_EQ(game.sound.music.back(), 2);
+    ASSERT_EQ(display.requests.size(), 1u);
+    EXPECT_EQ(display.requests[0], QSize(800, 600));
+    EXPECT_EQ(game.state().SavedScreenWidth, 1920);
+    EXPECT_EQ(game.state().SavedScreenHeight, 1080);
+    EXPECT_EQ(captions.back(), QStringLiteral("Initializing Vorlund - Switching Screen Resolution . . ."));
+}
+
+TEST_F(LoadSequenceTest, NoresLeavesTheDisplayAlone) {
+    game.state().CommandLine = QStringLiteral("nores");
+    ASSERT_FALSE(run());
+    EXPECT_TRUE(display.requests.empty());
+    EXPECT_EQ(game.state().ResolutionSwitched, kFalse);
+}
+
+TEST_F(LoadSequenceTest, ABrokenPictureEndsWithTheGraphicsMessage) {
+    struct Damage {
+        const char* file;
+        QByteArray contents; // empty with remove = true deletes the file
+        bool remove;
+    };
+    const Damage cases[] = {
+        {"graphics/W5.jpg", {}, true},
+        {"graphics/3.bmp", {}, false},
+        {"graphics/custom2.gif", QByteArray("GIF89a\x10\x00", 8), false},
+        {"graphics/W0.jpg", QByteArray("this is not a picture"), false},
+    };
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.file);
+        TestGame fresh;
+        copyGraphics(fresh.ctx.programDir);
+        fresh.random.fallbackToLow(true);
+        PictureLibrary library;
+        FakeDisplay freshDisplay;
+        fresh.ctx.pictures = &library;
+        fresh.ctx.display = &freshDisplay;
+        const QString path = fresh.file(QString::fromLatin1(d.file));
+        if (d.remove) {
+            ASSERT_TRUE(QFile::remove(path));
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(d.contents);
+        }
+        const auto failure = RunLoadSequence(fresh.ctx, [](const QString&) {});
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->message.startsWith(kGraphicsErrorPrefix)) << failure->message.toStdString();
+        EXPECT_GT(failure->message.size(), kGraphicsErrorPrefix.size())
+            << "the platform's description follows";
+        EXPECT_TRUE(freshDisplay.requests.empty()) << "a failed load ends before the display is switched";
+    }
+}
+
+TEST_F(LoadSequenceTest, FilesAreFoundNextToTheProgramNotInTheWorkingDirectory) {
+    const QString before = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    const auto failure = run();
+    QDir::setCurrent(before);
+    EXPECT_FALSE(failure);
+}
