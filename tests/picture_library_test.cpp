@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "core/picture_library.h"
+
+#include <QDir>
+
+namespace {
+struct SpriteMask {
+    int sprite;
+    int mask;
+};
+
+// Walking frames of a trainer block starting at S: up, down, right, left, two steps each.
+std::vector<SpriteMask> trainerPairs(int s) {
+    return {{s + 1, s + 2},  {s + 0, s + 3},  {s + 5, s + 6},   {s + 4, s + 7},
+            {s + 8, s + 11}, {s + 9, s + 10}, {s + 13, s + 14}, {s + 12, s + 15}};
+}
+
+// Wild chicken frames of the block starting at T, with the masks shared by all six types.
+std::vector<SpriteMask> chickenPairs(int t) {
+    return {{t + 2, 67}, {t + 3, 68}, {t + 6, 71}, {t + 7, 72},
+            {t + 5, 73}, {t + 4, 74}, {t + 0, 69}, {t + 1, 70}};
+}
+
+bool isBlack(QRgb p) {
+    return qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 0;
+}
+bool isWhite(QRgb p) {
+    return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255;
+}
+
+// AND-then-OR drawing leaves the scene untouched where the mask is white only if the sprite is black
+// there; the figure must be a real shape, not an empty or all-black block.
+void expectMaskFitsSprite(const PictureLibrary& lib, SpriteMask pair) {
+    SCOPED_TRACE(testing::Message() << "sprite " << pair.sprite << " mask " << pair.mask);
+    const QImage sprite = lib.image(PicGroup::Tiles, pair.sprite).convertToFormat(QImage::Format_RGB32);
+    const QImage mask = lib.image(PicGroup::Tiles, pair.mask).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(sprite.size(), QSize(36, 36));
+    ASSERT_EQ(mask.size(), QSize(36, 36));
+    int figure = 0;
+    int coloured = 0;
+    int strayPixels = 0;
+    for (int y = 0; y < 36; ++y) {
+        for (int x = 0; x < 36; ++x) {
+            const QRgb m = mask.pixel(x, y);
+            ASSERT_TRUE(isBlack(m) || isWhite(m))
+                << "mask pixel " << x << "," << y << " is neither black nor white";
+            if (isBlack(m)) {
+                ++figure;
+                coloured += isBlack(sprite.pixel(x, y)) ? 0 : 1;
+            } else if (!isBlack(sprite.pixel(x, y))) {
+                ++strayPixels;
+            }
+        }
+    }
+    EXPECT_EQ(strayPixels, 0) << "sprite pixels outside the mask would tint the map";
+    EXPECT_GT(figure, 36 * 36 / 10) << "the figure covers too little of the cell";
+    EXPECT_LT(figure, 36 * 36) << "a mask must let the scene show around the figure";
+    EXPECT_GT(coloured * 2, figure) << "the figure is mostly black";
+}
+} // namespace
+
+TEST(PictureLibrary, EveryGroupHoldsExactlyItsEntriesAtTheirSizes) {
+    const PictureLibrary lib;
+    ASSERT_FALSE(lib.backdrop().isNull());
+    struct Group {
+        PicGroup group;
+        int count;
+        QSize size;
+        std::vector<int> noPicture;
+    };
+    const Group groups[] = {
+        {PicGroup::Tiles, 234, {36, 36}, {}}, {PicGroup::img, 30, {72, 72}, {5}},
+        {PicGroup::img8, 10, {21, 30}, {5}},  {PicGroup::img9, 9, {21, 30}, {}},
+        {PicGroup::Image4, 6, {65, 65}, {}},  {PicGroup::arm, 10, {17, 17}, {}},
+        {PicGroup::weapon, 1, {17, 17}, {}},  {PicGroup::standing, 19, {41, 65}, {}},
+    };
+    for (const Group& g : groups) {
+        SCOPED_TRACE(static_cast<int>(g.group));
+        EXPECT_EQ(static_cast<int>(PictureLibrary::entries(g.group).size()), g.count);
+        for (int n : PictureLibrary::entries(g.group)) {
+            const bool empty = std::find(g.noPicture.begin(), g.noPicture.end(), n) != g.noPicture.end();
+            const QImage& picture = lib.image(g.group, n);
+            if (empty) {
+                EXPECT_TRUE(picture.isNull()) << n;
+            } else {
+                ASSERT_FALSE(picture.isNull()) << n;
+                EXPECT_EQ(picture.size(), g.size) << n;
+            }
+        }
+    }
+    for (int missing : {154, 171, 172, 173, 174, 239}) {
+        EXPECT_FALSE(PictureLibrary::holds(PicGroup::Tiles, missing)) << missing;
+    }
+    for (int n : {9, 10, 13, 19, 22, 28}) {
+        EXPECT_FALSE(PictureLibrary::holds(PicGroup::img, n)) << n;
+    }
+    EXPECT_TRUE(PictureLibrary::holds(PicGroup::img8, 17));
+    EXPECT_FALSE(PictureLibrary::holds(PicGroup::img9, 5));
+}
+
+TEST(PictureLibrary, EveryMaskFitsItsSprite) {
+    const PictureLibrary lib;
+    for (int block : {44, 82, 155, 175, 191, 207, 223}) {
+        for (SpriteMask pair : trainerPairs(block)) {
+            expectMaskFitsSprite(lib, pair);
+        }
+    }
+    for (int base : {0, 8, 16, 24, 32, 40}) {
+        for (SpriteMask pair : chickenPairs(99 + base)) {
+            expectMaskFitsSprite(lib, pair);
+        }
+    }
+}
+
+TEST(PictureLibrary, ReplaceableFilesReplaceTheirEntries) {
+    PictureLibrary lib;
+    const QImage builtInCustom = lib.image(PicGroup::img, 3);
+    int events = 0;
+    const QString error = lib.loadReplaceable(QStringLiteral(VORLUND_OUT_DIR "/"), [&events] { ++events; });
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(events, 26) << "events run before each of the 26 files";
+    for (int n = 0; n <= 11; ++n) {
+        EXPECT_FALSE(lib.image(PicGroup::battle, n).isNull()) << n;
+    }
+    for (int n = 0; n <= 13; ++n) {
+        EXPECT_EQ(lib.image(PicGroup::tile, n).size(), QSize(48, 48)) << n;
+    }
+    EXPECT_EQ(lib.image(PicGroup::img8, 3).size(), QSize(21, 30));
+    EXPECT_EQ(lib.image(PicGroup::img9, 3).size(), QSize(21, 30));
+    EXPECT_FALSE(lib.image(PicGroup::img, 3).isNull());
+    EXPECT_FALSE(lib.pixmap(PicGroup::tile, 4).isNull());
+}
