@@ -10,6 +10,7 @@
 frmSplash::frmSplash(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     SetupScreen(*this, 397, 98, /*inTaskBar=*/false);
     setCursor(Qt::WaitCursor);
+    MakeNotTopmost(*this);
     MakePicture(this, 0, 0, 398, 78, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
     LabelStyle title;
     title.pointSize = 14.25;

@@ -30,6 +30,19 @@ void CenterOnScreen(QWidget& screen) {
                 area.y() + (area.height() - screen.height()) / 2);
 }
 
+void MakeNotTopmost(QWidget& window) {
+    if (!(window.windowFlags() & Qt::WindowStaysOnTopHint)) {
+        return;
+    }
+    const QRect geometry = window.geometry();
+    const bool visible = window.isVisible();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    window.setGeometry(geometry);
+    if (visible) {
+        window.show();
+    }
+}
+
 void SetupScreen(QWidget& screen, int width, int height, bool inTaskBar, const QString& caption) {
     Qt::WindowFlags flags = Qt::FramelessWindowHint;
     flags |= inTaskBar ? Qt::Window : Qt::Tool;

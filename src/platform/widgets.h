@@ -19,6 +19,8 @@ QFont GameFont(const QString& family, double pointSize, bool bold = false);
 // Borderless fixed-size screen, centred on the screen, in or out of the task bar.
 void SetupScreen(QWidget& screen, int width, int height, bool inTaskBar, const QString& caption = QString());
 void CenterOnScreen(QWidget& screen);
+// Puts a window in the normal band (not always on top) without moving or resizing it.
+void MakeNotTopmost(QWidget& window);
 
 // A label that reports clicks and mouse moves, as the menu screens need.
 class GameLabel : public QLabel {
