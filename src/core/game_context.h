@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/game_hooks.h"
 #include "core/game_state.h"
 #include "core/sound.h"
 #include "platform/dialogs.h"
@@ -21,6 +22,7 @@ struct GameContext {
     PictureLibrary* pictures = nullptr;
     DisplayBackend* display = nullptr;
     ScreenRegistry screens;
+    GameHooks hooks;
     // The program's folder; every data file is named relative to it, never to the working directory.
     QString programDir;
 };
