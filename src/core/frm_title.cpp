@@ -1,20 +1,178 @@
 #include "core/frm_title.h"
 
+#include "core/frm_story.h"
 #include "core/game_context.h"
 #include "core/picture_library.h"
+#include "core/startup.h"
+#include "platform/dialogs.h"
+#include "platform/display.h"
+#include "platform/menu.h"
 #include "platform/widgets.h"
 
-#include <QWidget>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStringList>
+
+const std::array<const char*, 20> kGameScreens{
+    "frmMap",  "frmOptions2", "frmOptions", "frmCharacter",   "frmSplash", "frmChoose", "frmGame",
+    "frmNew",  "frmFight",    "frmStory",   "frmArcade",      "frmClient", "frmEnd",    "frmIntro",
+    "frmKill", "frmSaveEdit", "frmServer",  "frmTournaments", "frmWorlds", "frmFight2"};
+
+namespace {
+constexpr std::array<const char*, 8> kItems{"Story Mode",       "Arcade/Multiplayer Mode",
+                                            "Save Editor",      "Map Editor",
+                                            "Stats Calculator", "Play Intro",
+                                            "Options",          "Exit"};
+constexpr std::array<int, 8> kItemTops{160, 200, 240, 280, 320, 376, 432, 496};
+
+enum Item { StoryMode, ArcadeMode, SaveEditor, MapEditor, StatsCalculator, PlayIntro, Options, Exit };
+
+const QString kPassword = QStringLiteral("MOLTQ");
+const QString kPasswordPrompt =
+    QStringLiteral("Enter the password that you were given when you beat the game:  ");
+const QString kPasswordTitle = QStringLiteral("Password Required.");
+} // namespace
+
+frmTitle::frmTitle(GameContext& ctx, QWidget* parent)
+    : QWidget(parent), endProgram([] { QCoreApplication::exit(0); }), ctx_(ctx) {
+    setObjectName(QStringLiteral("frmTitle"));
+    SetupScreen(*this, 800, 600, /*inTaskBar=*/true, QStringLiteral("Vorlund"));
+
+    picture1 = new GameLabel(this);
+    picture1->setGeometry(16, 16, 767, 569);
+    picture1->setScaledContents(true);
+    connect(picture1, &GameLabel::mouseMoved, this, [this] { menu->clearHighlight(); });
+
+    LabelStyle name;
+    name.pointSize = 36;
+    name.color = GameColor::Red;
+    name.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    Label2 = MakeLabel(this, 8, 32, 773, 65, QStringLiteral("Vorlund"), name);
+
+    LabelStyle version;
+    version.family = QStringLiteral("MS Sans Serif");
+    version.pointSize = 12;
+    version.bold = true;
+    version.color = GameColor::Red;
+    version.alignment = Qt::AlignRight | Qt::AlignTop;
+    Label1 = MakeLabel(this, 360, 88, 273, 17, QStringLiteral("Version 1.03 FINAL"), version);
+
+    LabelStyle item;
+    item.pointSize = 20.25;
+    item.bold = true;
+    item.color = GameColor::White;
+    for (std::size_t i = 0; i < Label3.size(); ++i) {
+        Label3[i] = MakeLabel(this, 0, kItemTops[i], 0, 0, QString::fromLatin1(kItems[i]), item);
+        Label3[i]->move(400 - Label3[i]->width() / 2, kItemTops[i]);
+    }
+
+    LabelStyle footer;
+    footer.pointSize = 9.75;
+    footer.bold = true;
+    footer.color = GameColor::Black;
+    footer.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    lbl[0] =
+        MakeLabel(this, 16, 568, 769, 17,
+                  QStringLiteral("Train your chickens, climb the tournaments, and become the champion of "
+                                 "Vorlund!"),
+                  footer);
+
+    menu = new MenuController(ctx, {Label3.begin(), Label3.end()}, GameColor::White, GameColor::Red, this);
+    connect(menu, &MenuController::activated, this, &frmTitle::activate);
+    // Escape has no back item here: it does nothing.
+    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
+}
+
+void frmTitle::open() {
+    QStringList screens;
+    for (const char* screen : kGameScreens) {
+        screens << QString::fromLatin1(screen);
+    }
+    ctx_.screens.closeAll(screens);
+    picture1->setPixmap(ctx_.pictures ? ctx_.pictures->pixmap(PicGroup::battle, 7) : QPixmap());
+    menu->setActive(true);
+    menu->setCursor(0);
+    ctx_.state.MusicTrack = 2;
+    ctx_.sound->PlayMusic(2);
+}
+
+QWidget* frmTitle::passFocusToLobby() {
+    const char* lobbyName = nullptr;
+    if (ctx_.state.NetRole == 1) {
+        lobbyName = "frmServer";
+    } else if (ctx_.state.NetRole == 2) {
+        lobbyName = "frmClient";
+    }
+    if (!lobbyName) {
+        return nullptr;
+    }
+    // NetRole stays set after a lobby closes, so only a lobby that is really there gets the focus.
+    QWidget* lobby = ctx_.screens.find(QString::fromLatin1(lobbyName));
+    if (!lobby || !lobby->isVisible()) {
+        return nullptr;
+    }
+    lobby->raise();
+    lobby->activateWindow();
+    return lobby;
+}
+
+void frmTitle::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        passFocusToLobby();
+    }
+    QWidget::changeEvent(event);
+}
+
+void frmTitle::activate(int item) {
+    switch (item) {
+    case StoryMode:
+    case ArcadeMode:
+        ctx_.state.FightMode = item == StoryMode ? 0 : 1;
+        ShowStory(ctx_, openers);
+        break;
+    case SaveEditor:
+        if (ctx_.dialogs->inputBox(kPasswordPrompt, kPasswordTitle, QString()) == kPassword) {
+            OpenScreen(ctx_, openers.frmSaveEdit);
+        }
+        break;
+    case MapEditor:
+        OpenScreen(ctx_, openers.frmMain);
+        break;
+    case StatsCalculator:
+        OpenScreen(ctx_, openers.frmCalculator);
+        break;
+    case PlayIntro:
+        OpenScreen(ctx_, openers.frmIntro);
+        break;
+    case Options:
+        OpenScreen(ctx_, openers.frmOptions);
+        break;
+    case Exit:
+        exitGame();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmTitle::exitGame() {
+    // Only put back a desktop size that start-up actually changed.
+    if (!KeepsDisplay(ctx_.state) && ctx_.display && ctx_.state.ResolutionSwitched == kTrue) {
+        SwitchDisplay(ctx_.state, *ctx_.display);
+    }
+    if (endProgram) {
+        endProgram();
+    }
+}
 
 void ShowTitle(GameContext& ctx) {
-    QWidget* title = ctx.screens.find(QStringLiteral("frmTitle"));
+    auto* title = qobject_cast<frmTitle*>(ctx.screens.find(QStringLiteral("frmTitle")));
     if (!title) {
-        title = new QWidget;
+        title = new frmTitle(ctx);
         title->setAttribute(Qt::WA_DeleteOnClose);
-        SetupScreen(*title, 800, 600, /*inTaskBar=*/true, QStringLiteral("Vorlund"));
-        MakePicture(title, 16, 16, 767, 569, ctx.pictures->pixmap(PicGroup::battle, 7));
         ctx.screens.add(QStringLiteral("frmTitle"), title);
     }
+    title->open();
     title->show();
     title->raise();
     title->activateWindow();

@@ -1,6 +1,48 @@
 #pragma once
 
-struct GameContext;
+#include <QWidget>
+#include <array>
+#include <functional>
 
-// Opens the title screen (creating it if needed); it is the program's main window for its whole life.
+#include "core/screen_openers.h"
+
+struct GameContext;
+class GameLabel;
+class MenuController;
+
+// The title screen: the program's main window for its whole life, with the eight menu items.
+class frmTitle : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTitle(GameContext& ctx, QWidget* parent = nullptr);
+
+    // What every opening of the title does: close the game screens, reset the cursor, start the menu music.
+    void open();
+    // Hands the focus to an open network lobby so it stays in front; returns the lobby, if any.
+    QWidget* passFocusToLobby();
+
+    GameLabel* picture1 = nullptr;
+    GameLabel* Label2 = nullptr; // the game's name
+    GameLabel* Label1 = nullptr; // version
+    std::array<GameLabel*, 8> Label3{};
+    std::array<GameLabel*, 1> lbl{}; // footer
+    MenuController* menu = nullptr;
+
+    ScreenOpeners openers = DefaultScreenOpeners();
+    // Ends the program at once, skipping every closing handler.
+    std::function<void()> endProgram;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void activate(int item);
+    void exitGame();
+    GameContext& ctx_;
+};
+
+// The screens that opening the title closes when they are still loaded.
+extern const std::array<const char*, 20> kGameScreens;
+
+// Opens the title screen, creating it on first use.
 void ShowTitle(GameContext& ctx);

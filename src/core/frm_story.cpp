@@ -1,0 +1,115 @@
+#include "core/frm_story.h"
+
+#include "core/game_context.h"
+#include "core/picture_library.h"
+#include "platform/dialogs.h"
+#include "platform/menu.h"
+#include "platform/widgets.h"
+
+#include <QEvent>
+#include <QFrame>
+
+namespace {
+// What a choice does once the menu has closed.
+using ModeAction = void (*)(GameContext&, const ScreenOpeners&);
+
+struct ModeChoice {
+    const char* caption;
+    ModeAction action;
+};
+
+struct ModeMenu {
+    const char* heading;
+    std::array<ModeChoice, 2> choices;
+};
+
+// Rows by FightMode: story, arcade, multiplayer.
+const std::array<ModeMenu, 3> kModeMenus{{
+    {"Story Mode",
+     {{{"Start A New Game", [](GameContext& ctx, const ScreenOpeners& o) { OpenScreen(ctx, o.frmNew); }},
+       {"Resume A Game",
+        [](GameContext& ctx, const ScreenOpeners& o) {
+            ctx.state.SaveMode = kFalse; // the save screen loads
+            OpenScreen(ctx, o.frmGame);
+        }}}}},
+    {"Arcade Mode",
+     {{{"One Player", [](GameContext& ctx, const ScreenOpeners& o) { OpenScreen(ctx, o.frmArcade); }},
+       {"Mutplayer (TCP/IP)",
+        [](GameContext& ctx, const ScreenOpeners& o) {
+            ctx.state.FightMode = 2;
+            ShowStory(ctx, o);
+        }}}}},
+    {"Multplayer Mode",
+     {{{"Host A Game", [](GameContext& ctx, const ScreenOpeners& o) { OpenScreen(ctx, o.frmServer); }},
+       {"Connect To A Game",
+        [](GameContext& ctx, const ScreenOpeners& o) { OpenScreen(ctx, o.frmClient); }}}}},
+}};
+
+const ModeMenu& modeMenuFor(int fightMode) {
+    return kModeMenus.at(fightMode >= 0 && fightMode < static_cast<int>(kModeMenus.size()) ? fightMode : 0);
+}
+
+constexpr int kReturnItem = 2;
+} // namespace
+
+frmStory::frmStory(GameContext& ctx, ScreenOpeners openers, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), openers_(std::move(openers)) {
+    setObjectName(QStringLiteral("frmStory"));
+    SetupScreen(*this, 210, 178, /*inTaskBar=*/false);
+    backdrop = MakePicture(this, 8, 8, 193, 161, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
+    backdrop->setMouseTracking(true);
+    backdrop->installEventFilter(this);
+
+    const ModeMenu& mode = modeMenuFor(ctx.state.FightMode);
+    LabelStyle heading;
+    heading.pointSize = 14.25;
+    heading.bold = true;
+    lbl[1] = MakeLabel(this, 24, 24, 0, 0, QString::fromLatin1(mode.heading), heading);
+
+    Line1 = new QFrame(this);
+    Line1->setGeometry(24, 56, 161, 1);
+    Line1->setAutoFillBackground(true);
+    QPalette linePalette = Line1->palette();
+    linePalette.setColor(QPalette::Window, GameColor::Black);
+    Line1->setPalette(linePalette);
+
+    LabelStyle choice;
+    choice.pointSize = 12;
+    choice.bold = true;
+    for (int i = 0; i < 2; ++i) {
+        lbl3[i] = MakeLabel(this, 0, 72 + 24 * i, 0, 0, QString::fromLatin1(mode.choices[i].caption), choice);
+        lbl3[i]->move(104 - lbl3[i]->width() / 2, lbl3[i]->y());
+    }
+    lbl3[kReturnItem] = MakeLabel(this, 80, 144, 0, 0, QStringLiteral("Return"), choice);
+
+    menu = new MenuController(ctx, {lbl3[0], lbl3[1], lbl3[2]}, GameColor::Black, GameColor::DarkRed, this);
+    menu->setBackItem(kReturnItem);
+    menu->setCursor(0);
+    connect(menu, &MenuController::activated, this, &frmStory::activate);
+    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
+}
+
+bool frmStory::eventFilter(QObject* watched, QEvent* event) {
+    // Over the backdrop the highlight comes back, as after any redraw of the menu.
+    if (watched == backdrop && event->type() == QEvent::MouseMove) {
+        menu->highlight();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmStory::activate(int cursor) {
+    menu->setActive(false);
+    close();
+    if (cursor == kReturnItem) {
+        return;
+    }
+    // Read the row now: the action may change FightMode.
+    const ModeAction action = modeMenuFor(ctx_.state.FightMode).choices.at(cursor).action;
+    action(ctx_, openers_);
+}
+
+void ShowStory(GameContext& ctx, const ScreenOpeners& openers) {
+    frmStory story(ctx, openers);
+    ctx.screens.add(QStringLiteral("frmStory"), &story);
+    ctx.dialogs->showModal(story);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "core/screen_openers.h"
+
+struct GameContext;
+class GameLabel;
+class MenuController;
+class QFrame;
+class QLabel;
+
+// The small mode menu: story, arcade or multiplayer by FightMode, two choices and "Return".
+class frmStory : public QWidget {
+    Q_OBJECT
+public:
+    frmStory(GameContext& ctx, ScreenOpeners openers, QWidget* parent = nullptr);
+
+    QLabel* backdrop = nullptr;
+    std::array<GameLabel*, 2> lbl{}; // only lbl(1), the heading, is used
+    QFrame* Line1 = nullptr;
+    std::array<GameLabel*, 3> lbl3{};
+    MenuController* menu = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void activate(int cursor);
+    GameContext& ctx_;
+    ScreenOpeners openers_;
+};
+
+// Shows the mode menu for the current FightMode modally.
+void ShowStory(GameContext& ctx, const ScreenOpeners& openers);

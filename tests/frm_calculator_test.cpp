@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTest>
+
+#include "core/frm_title.h"
+#include "platform/keys.h"
+#include "platform/widgets.h"
+#include "support/test_game.h"
+#include "tools/frm_calculator.h"
+
+namespace {
+std::vector<QString> results(const frmCalculator& calc) {
+    return {calc.lbl8[0]->text(), calc.lbl8[1]->text(), calc.lbl8[2]->text(), calc.lbl8[3]->text()};
+}
+
+std::vector<QString> entries(const QComboBox* list) {
+    std::vector<QString> out;
+    for (int i = 0; i < list->count(); ++i) {
+        out.push_back(list->itemText(i));
+    }
+    return out;
+}
+} // namespace
+
+TEST(StatCalculator, OpensOnFrankEarthRankOne) {
+    frmCalculator calc;
+    EXPECT_EQ(calc.windowTitle(), "Vorlund Stat Calculator");
+    EXPECT_EQ(calc.Combo7->currentText(), "Frank");
+    EXPECT_EQ(calc.Combo5->currentText(), "Earth");
+    EXPECT_EQ(calc.Combo8->currentText(), "1");
+    EXPECT_EQ(results(calc), (std::vector<QString>{"Power   4", "Defense   4", "Speed   1", "Health   4"}));
+}
+
+TEST(StatCalculator, ListsHoldOnlyTheirOwnEntries) {
+    frmCalculator calc;
+    EXPECT_EQ(entries(calc.Combo7), (std::vector<QString>{"Frank", "Marlee", "Jo", "Kan", "Ryu", "Paula",
+                                                          "Myst", "Nina", "Custom"}));
+    EXPECT_EQ(entries(calc.Combo5),
+              (std::vector<QString>{"Earth", "Arctic", "Auqa", "Sky", "Dark", "Demon"}));
+    EXPECT_EQ(entries(calc.Combo8),
+              (std::vector<QString>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "20"}));
+    for (const QComboBox* list : {calc.Combo7, calc.Combo5, calc.Combo8}) {
+        EXPECT_FALSE(list->isEditable());
+    }
+    const Qt::WindowFlags flags = calc.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::FramelessWindowHint);
+}
+
+TEST(StatCalculator, EveryChangeRecomputesTheResults) {
+    struct Case {
+        int trainer;
+        int type;
+        int rank;
+        std::vector<QString> expected;
+    };
+    const Case cases[] = {
+        {4, 4, 9, {"Power   40", "Defense   20", "Speed   40", "Health   30"}},   // Ryu, Dark, 10
+        {8, 5, 10, {"Power   60", "Defense   60", "Speed   60", "Health   80"}},  // Custom, Demon, 20
+        {1, 2, 10, {"Power   20", "Defense   80", "Speed   80", "Health   80"}},  // Marlee, Auqa, 20
+        {6, 3, 4, {"Power   15", "Defense   15", "Speed   15", "Health   20"}},   // Myst, Sky, 5
+        {7, 0, 10, {"Power   40", "Defense   80", "Speed   40", "Health   100"}}, // Nina, Earth, 20
+        {0, 0, 0, {"Power   4", "Defense   4", "Speed   1", "Health   4"}},       // back to the start
+    };
+    frmCalculator calc;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.trainer << " " << c.type << " " << c.rank);
+        // One list at a time: each change alone must update the labels.
+        calc.Combo8->setCurrentIndex(c.rank);
+        calc.Combo5->setCurrentIndex(c.type);
+        calc.Combo7->setCurrentIndex(c.trainer);
+        EXPECT_EQ(results(calc), c.expected);
+    }
+}
+
+TEST(StatCalculator, KeysOnAListChangeTheResults) {
+    frmCalculator calc;
+    calc.show();
+    QTest::keyClick(calc.Combo8, Qt::Key_Down); // rank 2
+    EXPECT_EQ(results(calc), (std::vector<QString>{"Power   8", "Defense   8", "Speed   2", "Health   8"}));
+    QTest::keyClick(calc.Combo5, Qt::Key_Down); // Arctic: Frank gives 4 power, 2 speed per rank
+    EXPECT_EQ(results(calc), (std::vector<QString>{"Power   8", "Defense   6", "Speed   4", "Health   8"}));
+}
+
+TEST(StatCalculator, TheTitleOpensItModallyAndItClosesThroughItsFrame) {
+    TestGame g;
+    g.useDefaultKeys();
+    std::vector<QString> seen;
+    g.dialogs.onModal = [&](QWidget& screen) {
+        auto& calc = dynamic_cast<frmCalculator&>(screen);
+        seen = results(calc);
+        EXPECT_TRUE(calc.isVisible());
+        calc.close();
+        EXPECT_FALSE(calc.isVisible());
+    };
+    ShowTitle(g.ctx);
+    QWidget* title = g.ctx.screens.find(QStringLiteral("frmTitle"));
+    ASSERT_NE(title, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(title, Qt::Key(QtKeyFromVirtualKey(g.state().KeyDown)));
+    }
+    QTest::keyClick(title, Qt::Key(QtKeyFromVirtualKey(g.state().KeySelect)));
+    EXPECT_EQ(g.dialogs.modalScreens, std::vector<QString>{"frmCalculator"});
+    EXPECT_EQ(seen, (std::vector<QString>{"Power   4", "Defense   4", "Speed   1", "Health   4"}));
+    delete title;
+}
