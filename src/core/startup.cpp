@@ -4,10 +4,13 @@
 #include "core/frm_title.h"
 #include "core/game_context.h"
 #include "core/picture_library.h"
+#include "core/settings.h"
 #include "core/sound.h"
+#include "core/taunts.h"
 #include "platform/dialogs.h"
 #include "platform/display.h"
 #include "platform/random.h"
+#include "platform/sdl_sound.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,6 +83,12 @@ std::optional<StartupFailure> RunLoadSequence(GameContext& ctx,
             ctx.dialogs->doEvents();
         }
     };
+    if (!LoadSettings(ctx)) {
+        return StartupFailure{kConfigLoadError};
+    }
+    if (!LoadTaunts(ctx)) {
+        return StartupFailure{kTauntLoadError};
+    }
     const QString pictureError = ctx.pictures->loadReplaceable(AppDir(ctx), doEvents);
     if (!pictureError.isEmpty()) {
         return StartupFailure{kGraphicsErrorPrefix + pictureError};
@@ -105,7 +114,7 @@ int Main(int argc, char** argv) {
     GameContext ctx;
     SystemRandom random;
     QtDialogs dialogs;
-    SilentSound sound;
+    SdlSound sound(ctx);
     ctx.random = &random;
     ctx.dialogs = &dialogs;
     ctx.sound = &sound;

@@ -111,10 +111,7 @@ bool TextFileReader::readText(QString& out) {
 }
 
 bool TextFileReader::readNumber(long long& out, long long min, long long max) {
-    // Blank lines do not hold a number; list input skips them.
-    while (pos_ < bytes_.size() && (isBlank(bytes_[pos_]) || isLineEnd(bytes_[pos_]))) {
-        ++pos_;
-    }
+    skipBlanks();
     if (pos_ >= bytes_.size()) {
         return false;
     }
@@ -125,8 +122,9 @@ bool TextFileReader::readNumber(long long& out, long long min, long long max) {
     }
     const QByteArray item = bytes_.mid(start, pos_ - start);
     finishItem();
-    bool ok = false;
-    const long long value = item.toLongLong(&ok);
+    // An empty item (a blank line, or nothing between two commas) reads as 0, as list input gives it.
+    bool ok = item.isEmpty();
+    const long long value = ok ? 0 : item.toLongLong(&ok);
     if (!ok || value < min || value > max) {
         return false;
     }

@@ -20,7 +20,7 @@ private:
 
 // Reads values one after another with the list-input rules of the game's files: spaces around a value are
 // skipped; a text ends at the line end or the first comma; a text opening with a double quote ends at the
-// next double quote; a number also ends at a blank.
+// next double quote; a number also ends at a blank, and an empty number item (a blank line) reads as 0.
 class TextFileReader {
 public:
     explicit TextFileReader(QByteArray bytes) : bytes_(std::move(bytes)) {}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct GameContext;
+
+// The player behind the music holder: it opens one MIDI file at a time, plays it once, and tells whether
+// the open piece has played to its end.
+class MusicDevice {
+public:
+    virtual ~MusicDevice() = default;
+    // False when the file is missing or cannot be played; the device is then closed.
+    virtual bool open(const QString& path) = 0;
+    virtual void play() = 0;
+    virtual void close() = 0;
+    // The open piece has played to its end.
+    virtual bool atEnd() const = 0;
+};
+
+// The music holder frmmusic: which piece plays, the same-file rule, and the check every 2500 ms that
+// restarts a piece that has ended. The owner calls check() from a timer while running() is true.
+class MusicHolder {
+public:
+    static constexpr int kCheckIntervalMs = 2500;
+
+    MusicHolder(const GameContext& ctx, MusicDevice& device) : ctx_(ctx), device_(device) {}
+
+    // Makes piece `track` ("music/N.mid") the one that plays; nothing when music is disabled, and nothing
+    // when that file is already open (it goes on, or the check restarts it).
+    void PlayMusic(int track);
+    void StopMusic();
+    // One tick of the holder's timer.
+    void check();
+
+    // The holder exists: its timer runs.
+    bool running() const { return running_; }
+    const QString& fileName() const { return fileName_; }
+
+private:
+    void openAndPlay();
+    const GameContext& ctx_;
+    MusicDevice& device_;
+    QString fileName_;
+    bool running_ = false;
+    bool open_ = false;
+};
+
+// The playing time of a Standard MIDI File up to its last event, from its own tempo map; nothing when the
+// data is not a readable MIDI file.
+std::optional<double> MidiFileSeconds(const QByteArray& data);
