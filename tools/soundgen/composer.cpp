@@ -279,6 +279,7 @@ private:
     std::vector<int> voice(const Chord& chord, int low, int high, const std::vector<int>& previous) const;
     int bassRoot(const Chord& chord) const;
     int nearestChordIndex(int index, const Chord& chord, int preferDirection) const;
+    int cadenceGoal(Aim aim, const Chord& chord, int center) const;
     int nearestDegreeIndex(int index, int degree, int preferDirection) const;
     int velocityAt(int step, int base) const;
     int jitter(int amount);
@@ -296,6 +297,7 @@ private:
     std::vector<Note> parts_[RoleCount];
     std::vector<int> harmonyVoicing_, padVoicing_;
     int tuneIndex_ = 0;
+    int lastPitch_ = -1;
     bool tuneStarted_ = false;
     dsp::Random random_;
 };
@@ -518,7 +520,7 @@ void Composer::composeTune(const Section& section, bool lastSection) {
             highest = std::max(highest, climb);
             lowest = std::min(lowest, climb);
         }
-    int center = theme == 'A' || theme == 'O' ? middle - 1 : middle + 1;
+    int center = theme == 'A' || theme == 'O' ? middle : middle + 2;
     center = std::max(lowIndex_ - lowest + 1, std::min(center, highIndex_ - highest - 1));
     if (!tuneStarted_) {
         tuneIndex_ = center;
@@ -527,9 +529,17 @@ void Composer::composeTune(const Section& section, bool lastSection) {
     realiseTune(plan, center, motif.anchor, {lowest, highest}, section.spec->energy);
 }
 
+int Composer::cadenceGoal(Aim aim, const Chord& chord, int center) const {
+    if (aim == Aim::FinalCadence)
+        return nearestDegreeIndex(tuneIndex_, 0, -1);
+    return nearestChordIndex(tuneIndex_ + (tuneIndex_ > center ? -1 : 1), chord, 0);
+}
+
 void Composer::realiseTune(const std::vector<PlannedNote>& plan, int center, int anchor, Span span,
                            int energy) {
     const int base = 74 + 8 * std::clamp(energy, 1, 3);
+    constexpr int kNoGoal = -1000;
+    int goal = kNoGoal; // the cadence note that approach notes walk to
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const PlannedNote& n = plan[i];
         if (n.rest)
@@ -552,10 +562,9 @@ void Composer::realiseTune(const std::vector<PlannedNote>& plan, int center, int
             break;
         }
         case Aim::FinalCadence:
-            index = nearestDegreeIndex(tuneIndex_, 0, -1);
-            break;
         case Aim::OpenCadence:
-            index = nearestChordIndex(tuneIndex_ + (tuneIndex_ > center ? -1 : 1), chord, 0);
+            index = goal != kNoGoal ? goal : cadenceGoal(n.aim, chord, center);
+            goal = kNoGoal;
             break;
         case Aim::Approach: {
             // Walk towards the cadence note by step.
@@ -563,19 +572,29 @@ void Composer::realiseTune(const std::vector<PlannedNote>& plan, int center, int
             while (target < plan.size() && plan[target].aim == Aim::Approach)
                 ++target;
             const int distance = static_cast<int>(target - i);
-            int goal = tuneIndex_;
-            if (target < plan.size()) {
-                const Chord& cadenceChord = chordAt(plan[target].start).chord;
-                goal = plan[target].aim == Aim::FinalCadence ? nearestDegreeIndex(tuneIndex_, 0, -1)
-                                                             : nearestChordIndex(tuneIndex_, cadenceChord, 0);
-            }
+            if (goal == kNoGoal)
+                goal = target < plan.size()
+                           ? cadenceGoal(plan[target].aim, chordAt(plan[target].start).chord, center)
+                           : tuneIndex_;
             const int from = sign(tuneIndex_ - goal) == 0 ? 1 : sign(tuneIndex_ - goal);
             index = goal + distance * from;
-            if (strong && distance > 1)
-                index = nearestChordIndex(index, chord, -from);
+            // On a strong beat only a step above the goal or a leading note may lean on the chord, and
+            // never a minor ninth above its root.
+            if (strong && !isChordDegree(chord, index)) {
+                const ScaleSteps scale = chordScale(mode_, chord);
+                const int pitch = pitchOf(index, tonicPitch_, scale);
+                const int goalPitch = pitchOf(goal, tonicPitch_, scale);
+                const bool leaning = distance == 1 && (index == goal + 1 || pitch == goalPitch - 1);
+                const int overRoot = ((pitch - spec_.tonic - chord.rootSemitone) % 12 + 12) % 12;
+                if (!leaning || overRoot == 1)
+                    index = nearestChordIndex(index, chord, -from);
+            }
             break;
         }
         case Aim::Follow:
+            // Lines drift back towards the middle of the range instead of creeping to an edge.
+            if ((tuneIndex_ - center > 4 && n.contour > 0) || (center - tuneIndex_ > 4 && n.contour < 0))
+                index = tuneIndex_ - n.contour;
             if (strong) {
                 index = nearestChordIndex(index, chord, sign(n.contour));
             } else if (spec_.pentatonic) {
@@ -599,10 +618,25 @@ void Composer::realiseTune(const std::vector<PlannedNote>& plan, int center, int
             index -= 7;
         while (index < lowIndex_)
             index += 7;
-        tuneIndex_ = index;
-
         const ScaleSteps scale = chordScale(mode_, chord);
-        const int pitch = pitchOf(index, tonicPitch_, scale);
+        int pitch = pitchOf(index, tonicPitch_, scale);
+        // The tune never leaps by a tritone: a passing note takes the neighbour towards the last note,
+        // a chord note the next chord note.
+        if (n.aim == Aim::Follow && lastPitch_ >= 0 && std::abs(pitch - lastPitch_) == 6) {
+            const int toward = pitch > lastPitch_ ? -1 : 1;
+            if (strong) {
+                for (int k = index + toward; k != index + 4 * toward; k += toward)
+                    if (isChordDegree(chord, k) && k >= lowIndex_ && k <= highIndex_) {
+                        index = k;
+                        break;
+                    }
+            } else {
+                index += toward;
+            }
+            pitch = pitchOf(index, tonicPitch_, scale);
+        }
+        tuneIndex_ = index;
+        lastPitch_ = pitch;
         const int cadential = n.aim == Aim::FinalCadence || n.aim == Aim::OpenCadence;
         int endStep = n.start + n.steps;
         // A held note that would clash with the next chord stops where that chord starts.

@@ -165,6 +165,7 @@ Signal modalStrike(double seconds, double base, const std::vector<Partial>& part
             s[i] += p.level * attackDecay(t, attack, p.decay) * std::sin(w * static_cast<double>(i));
         }
     }
+    taper(s, 10);
     return s;
 }
 
@@ -179,7 +180,14 @@ Signal fmTone(double seconds, double carrier, double ratio, double indexStart, d
         const double n = static_cast<double>(i);
         s[i] = attackDecay(t, attack, decay) * std::sin(wc * n + index.at(t) * std::sin(wm * n));
     }
+    taper(s, 10);
     return s;
+}
+
+void taper(Signal& s, double ms) {
+    const std::size_t n = std::min(s.size(), static_cast<std::size_t>(samplesFor(ms / 1000.0)));
+    for (std::size_t i = 0; i < n; ++i)
+        s[s.size() - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(n));
 }
 
 void mixInto(Signal& a, const Signal& b, double offsetSeconds, double gain) {

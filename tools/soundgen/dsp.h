@@ -85,6 +85,9 @@ template <typename F> void shape(Signal& s, F envelope) {
         s[i] *= envelope(static_cast<double>(i) / kSampleRate);
 }
 
+// Fades the last milliseconds to zero so a component cut before it has died away does not click.
+void taper(Signal& s, double ms);
+
 // Adds b into a (growing a if needed), starting at offset seconds, scaled by gain.
 void mixInto(Signal& a, const Signal& b, double offsetSeconds, double gain);
 

@@ -12,6 +12,7 @@ namespace {
 // Envelope helpers keep the recipes readable.
 Signal decaying(Signal s, double attack, double decay) {
     shape(s, [=](double t) { return attackDecay(t, attack, decay); });
+    taper(s, 10);
     return s;
 }
 
@@ -170,8 +171,8 @@ Signal connectChime() // snd6: rising major triad of soft bells
     Signal s;
     const double notes[3] = {1046.5, 1318.5, 1568.0};
     for (int i = 0; i < 3; ++i)
-        mixInto(s, bell(notes[i], i == 2 ? 0.2 : 0.13), 0.11 * i, i == 2 ? 0.9 : 0.7);
-    s.resize(static_cast<std::size_t>(samplesFor(0.75)), 0.0);
+        mixInto(s, bell(notes[i], i == 2 ? 0.16 : 0.11), 0.11 * i, i == 2 ? 0.9 : 0.7);
+    s.resize(static_cast<std::size_t>(samplesFor(0.8)), 0.0);
     return reverb(s, 0.029, 0.5, 0.25, 0.1);
 }
 
@@ -258,7 +259,8 @@ Signal slaughterChop() // snd14: cleaver swing, chop into the block, a dull fall
     mixInto(s, noiseBurst(random, 0.15, FilterKind::Lowpass, 600, 0.7, 0.001, 0.04), fall, 0.4);
     Signal drone = sineSweep(1.0, Glide{55, 55, 0});
     mixInto(drone, sineSweep(1.0, Glide{58.3, 58.3, 0}), 0, 1.0);
-    shape(drone, [](double t) { return attackDecay(t, 0.1, 0.45); });
+    shape(drone, [](double t) { return attackDecay(t, 0.1, 0.35); });
+    taper(drone, 100);
     mixInto(s, drone, chop + 0.03, 0.25);
     s.resize(static_cast<std::size_t>(samplesFor(1.1)), 0.0);
     return reverb(s, 0.027, 0.55, 0.2, 0.1);
@@ -284,13 +286,13 @@ const std::vector<EffectRecipe>& effectRecipes() {
         {3, "hit: heavy punch", -3.0, 2.0, 25.0, hitHeavy},
         {4, "hit: thump", -3.0, 2.0, 20.0, hitThump},
         {5, "hit: whack", -3.0, 2.0, 20.0, hitWhack},
-        {6, "connect chime", -3.0, 2.0, 60.0, connectChime},
+        {6, "connect chime", -3.0, 2.0, 150.0, connectChime},
         {7, "hit: double peck", -3.0, 2.0, 10.0, hitPeck},
         {8, "freeze", -3.0, 5.0, 80.0, freezeShimmer},
         {9, "fight open and close", -3.0, 5.0, 200.0, fightGong},
         {10, "miss", -3.0, 5.0, 20.0, missWhoosh},
         {11, "door", -3.0, 5.0, 40.0, doorCreakThud},
-        {12, "guard clang", -3.0, 2.0, 60.0, guardClang},
+        {12, "guard clang", -3.0, 2.0, 150.0, guardClang},
         {14, "slaughterhouse", -3.0, 5.0, 150.0, slaughterChop},
         // Footsteps repeat all the time while walking, so they sit lower.
         {15, "footstep", -6.0, 2.0, 15.0, footstepLeft},

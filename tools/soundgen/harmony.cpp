@@ -118,6 +118,14 @@ ScaleSteps chordScale(const ScaleSteps& mode, const Chord& chord) {
             semis += 12;
         s[static_cast<std::size_t>(t.degree)] = semis;
     }
+    // No augmented second between the sixth and seventh degrees of minor keys: the raised leading note
+    // only where the chord has it (with a raised sixth to reach it, as in melodic minor).
+    if (s[6] - s[5] == 3) {
+        if (!isChordDegree(chord, 6))
+            s[6] -= 1;
+        else if (!isChordDegree(chord, 5))
+            s[5] += 1;
+    }
     return s;
 }
 
