@@ -60,7 +60,10 @@ protected:
             const bool played = !g.sound.effects.empty() && g.sound.effects.back() == Effect::Select;
             opened.push_back(screen + (played ? "" : " (no click first)"));
         });
-        title->endProgram = [this] { ++ends; };
+        g.ctx.hooks.endProgram = [this](int code) {
+            EXPECT_EQ(code, 0);
+            ++ends;
+        };
         return *title;
     }
     void press(QWidget& screen, int vk) { QTest::keyClick(&screen, Qt::Key(QtKeyFromVirtualKey(vk))); }

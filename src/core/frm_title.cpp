@@ -2,6 +2,7 @@
 
 #include "core/frm_story.h"
 #include "core/game_context.h"
+#include "core/game_hooks.h"
 #include "core/picture_library.h"
 #include "core/startup.h"
 #include "platform/dialogs.h"
@@ -9,8 +10,8 @@
 #include "platform/menu.h"
 #include "platform/widgets.h"
 
-#include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QStringList>
 
 const std::array<const char*, 20> kGameScreens{
@@ -19,6 +20,15 @@ const std::array<const char*, 20> kGameScreens{
     "frmKill", "frmSaveEdit", "frmServer",  "frmTournaments", "frmWorlds", "frmFight2"};
 
 namespace {
+// A soft dark edge keeps the captions readable over any title picture.
+void addShadow(QWidget* label) {
+    auto* shadow = new QGraphicsDropShadowEffect(label);
+    shadow->setColor(QColor(0, 0, 0, 230));
+    shadow->setOffset(2, 2);
+    shadow->setBlurRadius(6);
+    label->setGraphicsEffect(shadow);
+}
+
 constexpr std::array<const char*, 8> kItems{"Story Mode",       "Arcade/Multiplayer Mode",
                                             "Save Editor",      "Map Editor",
                                             "Stats Calculator", "Play Intro",
@@ -33,8 +43,7 @@ const QString kPasswordPrompt =
 const QString kPasswordTitle = QStringLiteral("Password Required.");
 } // namespace
 
-frmTitle::frmTitle(GameContext& ctx, QWidget* parent)
-    : QWidget(parent), endProgram([] { QCoreApplication::exit(0); }), ctx_(ctx) {
+frmTitle::frmTitle(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("frmTitle"));
     SetupScreen(*this, 800, 600, /*inTaskBar=*/true, QStringLiteral("Vorlund"));
 
@@ -76,6 +85,13 @@ frmTitle::frmTitle(GameContext& ctx, QWidget* parent)
                   QStringLiteral("Train your chickens, climb the tournaments, and become the champion of "
                                  "Vorlund!"),
                   footer);
+
+    for (QWidget* caption : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label1)}) {
+        addShadow(caption);
+    }
+    for (GameLabel* item : Label3) {
+        addShadow(item);
+    }
 
     menu = new MenuController(ctx, {Label3.begin(), Label3.end()}, GameColor::White, GameColor::Red, this);
     connect(menu, &MenuController::activated, this, &frmTitle::activate);
@@ -160,9 +176,8 @@ void frmTitle::exitGame() {
     if (!KeepsDisplay(ctx_.state) && ctx_.display && ctx_.state.ResolutionSwitched == kTrue) {
         SwitchDisplay(ctx_.state, *ctx_.display);
     }
-    if (endProgram) {
-        endProgram();
-    }
+    // At once: no screen's closing handler runs.
+    EndProgram(ctx_, 0);
 }
 
 void ShowTitle(GameContext& ctx) {

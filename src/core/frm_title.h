@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
 
 #include "core/screen_openers.h"
 
@@ -29,8 +28,6 @@ public:
     MenuController* menu = nullptr;
 
     ScreenOpeners openers = DefaultScreenOpeners();
-    // Ends the program at once, skipping every closing handler.
-    std::function<void()> endProgram;
 
 protected:
     void changeEvent(QEvent* event) override;
