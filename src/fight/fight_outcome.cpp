@@ -1,0 +1,107 @@
+#include "fight/fight_outcome.h"
+
+#include "core/frm_title.h"
+#include "core/game_context.h"
+#include "core/game_hooks.h"
+#include "core/stats.h"
+#include "core/tables.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+constexpr int kStoryWinMusic = 3;
+constexpr int kMenuMusic = 2;
+
+byte_t clampByte(int value) {
+    return static_cast<byte_t>(std::clamp(value, 0, 255));
+}
+
+// One rank, by the type's rates and the trainer's modifier; Myst's modifier only applies when an arcade
+// chicken is built, never at a rank-up.
+void gainRank(GameState& s, int slot) {
+    const int type = s.ChickenType[slot];
+    ChickenStats gains = TypeRates(type);
+    if (s.TrainerPic != Pic::Myst) {
+        ApplyTrainerModifier(gains, s.TrainerPic, 1);
+    }
+    s.ChickenExpNext[slot] = NextExpThreshold(type, s.ChickenRank[slot]);
+    s.ChickenRank[slot] = static_cast<byte_t>(s.ChickenRank[slot] + 1);
+    s.ChickenMaxHP[slot] = clampByte(s.ChickenMaxHP[slot] + gains.health);
+    s.ChickenPower[slot] = clampByte(s.ChickenPower[slot] + gains.power);
+    s.ChickenDefense[slot] = clampByte(s.ChickenDefense[slot] + gains.defense);
+    s.ChickenSpeed[slot] = clampByte(s.ChickenSpeed[slot] + gains.speed);
+}
+
+void playMusic(GameContext& ctx, int track) {
+    ctx.state.MusicTrack = static_cast<byte_t>(track);
+    ctx.sound->PlayMusic(track);
+}
+
+void stopAndClose(const FightScreen& fight) {
+    if (fight.stopAllTimers) {
+        fight.stopAllTimers();
+    }
+    fight.widget.close();
+}
+} // namespace
+
+int16 NextExpThreshold(int type, int rankBefore) {
+    return kExpThresholds.at(kExpThresholdRow.at(type - 1)).at(rankBefore - 1);
+}
+
+std::vector<QString> SettleWin(GameState& s) {
+    std::vector<QString> lines;
+    const int slot = std::min<int>(s.ActiveChicken, kSlotCount - 1);
+    const bool story = s.FightMode == 0;
+    const StageReward& reward = kStageRewards.at(std::min<int>(s.Stage, kStageRewards.size() - 1));
+    const int rank = s.ChickenRank[slot];
+
+    int experience = reward.experience;
+    if (reward.expBelowRank != 0 && rank >= reward.expBelowRank) {
+        experience = 0;
+    }
+    if (story && s.Stage == 6) {
+        s.GameLevel = 7;
+        lines.push_back(kTownChampionLine);
+    } else if (story && s.Stage == 7) {
+        s.GameLevel = 8;
+    }
+    if (rank < kMaxRank) {
+        s.ChickenExp[slot] = static_cast<int16>(
+            std::min<int>(s.ChickenExp[slot] + experience, std::numeric_limits<int16>::max()));
+    }
+    s.Cash = static_cast<int16>(std::min(s.Cash + reward.cash, kMaxCash));
+
+    const int type = s.ChickenType[slot];
+    const bool rankable = rank >= 1 && rank < kMaxRank && type >= 1 && type <= int(kChickenTypes.size());
+    if (rankable && s.ChickenExp[slot] >= s.ChickenExpNext[slot]) {
+        gainRank(s, slot);
+        lines.push_back(s.ChickenName[slot] + kNewLevelSuffix);
+    }
+    s.ChickenHP[slot] = clampByte(s.HeroHP);
+    return lines;
+}
+
+void FightWon(GameContext& ctx, const FightScreen& fight) {
+    stopAndClose(fight);
+    const std::vector<QString> lines = SettleWin(ctx.state);
+    // The lines belong in the map's dialogue box; an arcade game has no map to show them in.
+    if (ctx.state.FightMode == 0) {
+        for (const QString& line : lines) {
+            ShowStoryMessage(ctx, line);
+        }
+    }
+    playMusic(ctx, ctx.state.FightMode == 0 ? kStoryWinMusic : kMenuMusic);
+}
+
+void FightLost(GameContext& ctx, const FightScreen& fight) {
+    stopAndClose(fight);
+    ctx.screens.closeAll({QStringLiteral("frmMap")});
+    playMusic(ctx, kMenuMusic);
+    if (ctx.state.FightMode == 0) {
+        ShowTitle(ctx);
+    }
+}
