@@ -1,0 +1,397 @@
+#include "arcade_net/frm_arcade.h"
+
+#include "core/game_context.h"
+#include "core/game_hooks.h"
+#include "core/picture_library.h"
+#include "core/sound.h"
+#include "core/tables.h"
+#include "fight/fight_setup.h"
+#include "platform/dialogs.h"
+#include "platform/keys.h"
+#include "platform/menu.h"
+#include "platform/widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+constexpr int kOpponentFrame = 0;
+constexpr int kPlayerFrame = 1;
+
+// Slider and value label indexes of each frame's rows (health, power, defense, speed, attack, armor).
+constexpr std::array<std::array<int, 6>, 2> kSliderIndex{{{0, 1, 2, 3, 4, 5}, {11, 10, 9, 8, 7, 6}}};
+constexpr std::array<std::array<int, 6>, 2> kValueLabelIndex{
+    {{6, 9, 11, 13, 15, 17}, {30, 28, 26, 24, 22, 20}}};
+constexpr std::array<int, 6> kRowY{48, 72, 96, 120, 144, 168};
+
+const QString kHelpIdle = QStringLiteral("Move your mouse over a caption to get an explanation.");
+
+struct CaptionHelp {
+    int lbl8;
+    const char* text;
+};
+constexpr std::array<CaptionHelp, 6> kCaptionHelp{{
+    {1, "Game Type:  Deathmatch - a one on one battle to the death.    Survival - No special chicken "
+        "abilities allowed!   Behavior - Start with full behavior."},
+    {0, "Game Difficulty:  How hard your opponent will be, ie, how much hp they have, their attack power, "
+        "etc.  You can customize stats by clicking the plus sign.  To override the difficulty and use your "
+        "custom stats, click custom."},
+    {2, "Amount Of Snacks:  The amount of snacks both trainers start out with."},
+    {3, "Game Stage:  The level you will fight in."},
+    {4, "Chicken Type:  The type of chicken you will have.  Type affects special ability as well as stats."},
+    {7, "Chicken Rank:  Affects your chicken's stats, the higher the rank, the stronger it will be.  To "
+        "customize everything, click on the plus sign.  Check the custom box to override rank and use your "
+        "custom settings."},
+}};
+
+const char* const kGameTypes[] = {"Deathmatch", "Survival", "Behavior"};
+
+LabelStyle captionStyle() {
+    LabelStyle style;
+    style.family = QStringLiteral("MS Sans Serif");
+    style.pointSize = 8.25;
+    return style;
+}
+
+LabelStyle menuStyle() {
+    LabelStyle style;
+    style.pointSize = 12;
+    style.bold = true;
+    return style;
+}
+
+QComboBox* makeCombo(QWidget* parent, int x, int y, const QStringList& items) {
+    auto* combo = new QComboBox(parent);
+    combo->setFont(GameFont(QStringLiteral("MS Sans Serif"), 8.25));
+    combo->setGeometry(x, y, 153, 21);
+    combo->addItems(items);
+    return combo;
+}
+
+QStringList typeList() {
+    QStringList items;
+    for (const ChickenTypeInfo& type : kChickenTypes) {
+        items << QString::fromLatin1(type.listName);
+    }
+    items << QStringLiteral("Random");
+    return items;
+}
+
+QCheckBox* makeCheck(QWidget* parent, int x, int y) {
+    auto* check = new QCheckBox(QStringLiteral("Custom"), parent);
+    check->setFont(GameFont(QStringLiteral("MS Sans Serif"), 8.25));
+    check->setGeometry(x, y, 57, 13);
+    return check;
+}
+
+QPushButton* makePlus(QWidget* parent, int x, int y) {
+    auto* button = new QPushButton(QStringLiteral("+"), parent);
+    button->setFont(GameFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    button->setGeometry(x, y, 17, 13);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+} // namespace
+
+frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("frmArcade"));
+    SetupScreen(*this, 398, 414, /*inTaskBar=*/false);
+
+    picture1 = new GameLabel(this);
+    picture1->setGeometry(8, 8, 377, 377);
+    picture1->setScaledContents(true);
+    if (ctx_.pictures) {
+        picture1->setPixmap(ctx_.pictures->backdropPixmap());
+    }
+    connect(picture1, &GameLabel::mouseMoved, this, [this] {
+        SetCaption(lblHelp, kHelpIdle);
+        highlight();
+    });
+
+    LabelStyle heading;
+    heading.pointSize = 14.25;
+    heading.bold = true;
+    lbl[1] = MakeLabel(this, 32, 24, 0, 0, QStringLiteral("Arcade Mode - Set Options"), heading);
+    Line1 = new QFrame(this);
+    Line1->setGeometry(32, 56, 329, 1);
+    Line1->setAutoFillBackground(true);
+    QPalette linePalette = Line1->palette();
+    linePalette.setColor(QPalette::Window, GameColor::Black);
+    Line1->setPalette(linePalette);
+
+    const LabelStyle caption = captionStyle();
+    lbl8[1] = MakeLabel(this, 30, 72, 0, 0, QStringLiteral("Game Type:"), caption);
+    QStringList gameTypes;
+    for (const char* name : kGameTypes) {
+        gameTypes << QString::fromLatin1(name);
+    }
+    Combo1 = makeCombo(this, 32, 88, gameTypes);
+
+    lbl8[2] = MakeLabel(this, 32, 120, 0, 0, QStringLiteral("# Of Snacks:"), caption);
+    QStringList snacks;
+    for (int n = 0; n <= 10; ++n) {
+        snacks << QString::number(n);
+    }
+    Combo3 = makeCombo(this, 32, 136, snacks);
+
+    lbl8[3] = MakeLabel(this, 32, 168, 0, 0, QStringLiteral("Game Stage:"), caption);
+    QStringList stages;
+    for (const char* name : kStageNames) {
+        stages << QString::fromLatin1(name);
+    }
+    stages << QStringLiteral("Random");
+    Combo4 = makeCombo(this, 32, 184, stages);
+
+    lbl8[0] = MakeLabel(this, 32, 216, 0, 0, QStringLiteral("Game Difficulty:"), caption);
+    QStringList difficulties;
+    for (const ArcadeDifficulty& row : kArcadeDifficulties) {
+        difficulties << QString::fromLatin1(row.name);
+    }
+    Combo2 = makeCombo(this, 32, 232, difficulties);
+    Check1[0] = makeCheck(this, 32, 256);
+    Command1[0] = makePlus(this, 88, 256);
+
+    lbl8[32] = MakeLabel(this, 208, 72, 0, 0, QStringLiteral("Chicken Trainer:"), caption);
+    QStringList trainers;
+    for (const TrainerInfo& trainer : kTrainerChoices) {
+        trainers << QString::fromLatin1(trainer.name);
+    }
+    trainers << QStringLiteral("Random");
+    Combo7 = makeCombo(this, 208, 88, trainers);
+
+    lbl8[4] = MakeLabel(this, 208, 120, 0, 0, QStringLiteral("Chicken Type"), caption);
+    Combo5 = makeCombo(this, 208, 136, typeList());
+
+    lbl8[7] = MakeLabel(this, 208, 168, 0, 0, QStringLiteral("Chicken Rank"), caption);
+    QStringList ranks;
+    for (int n = 1; n <= 10; ++n) {
+        ranks << QString::number(n);
+    }
+    Combo8 = makeCombo(this, 208, 184, ranks);
+    Check1[1] = makeCheck(this, 208, 208);
+    Command1[1] = makePlus(this, 264, 208);
+
+    for (const CaptionHelp& help : kCaptionHelp) {
+        const QString text = QString::fromLatin1(help.text);
+        connect(lbl8[help.lbl8], &GameLabel::mouseMoved, this, [this, text] { SetCaption(lblHelp, text); });
+    }
+
+    lblHelp = MakeLabel(this, 32, 288, 337, 57, kHelpIdle, caption);
+    lblHelp->setWordWrap(true);
+
+    const LabelStyle menu = menuStyle();
+    lbl3[1] = MakeLabel(this, 46, 352, 0, 0, QStringLiteral("( Start )"), menu);
+    lbl3[0] = MakeLabel(this, 288, 352, 0, 0, QStringLiteral("( Return )"), menu);
+
+    LabelStyle note = captionStyle();
+    note.bold = true;
+    note.color = GameColor::Red;
+    note.alignment = Qt::AlignCenter;
+    Label1 =
+        MakeLabel(this, 8, 392, 377, 25, QStringLiteral("NOTE:  Press SHIFT and Q to quit a fight"), note);
+
+    buildFrame(kOpponentFrame, QStringLiteral("Customize Opponent's Chicken"));
+    buildFrame(kPlayerFrame, QStringLiteral("Customize Your Chicken"));
+    lbl8[19] = MakeLabel(frame1[kOpponentFrame], 16, 208, 0, 0, QStringLiteral("Chicken Type:"), caption);
+    Combo6 = makeCombo(frame1[kOpponentFrame], 48, 240, typeList());
+    lbl3[2] = MakeLabel(frame1[kOpponentFrame], 240, 240, 0, 0, QStringLiteral("( Return )"), menu);
+    lbl3[3] = MakeLabel(frame1[kPlayerFrame], 136, 264, 0, 0, QStringLiteral("( Return )"), menu);
+
+    for (int i = 0; i < int(lbl3.size()); ++i) {
+        connect(lbl3[i], &GameLabel::mouseMoved, this, [this, i] { setSelection(i); });
+        connect(lbl3[i], &GameLabel::clicked, this, [this, i] {
+            setSelection(i);
+            runAction(i);
+        });
+    }
+    for (int frame : {kOpponentFrame, kPlayerFrame}) {
+        connect(Command1[frame], &QPushButton::clicked, this, [this, frame] { openFrame(frame); });
+    }
+
+    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return handleKey(vk); });
+    highlight();
+}
+
+void frmArcade::buildFrame(int frame, const QString& title) {
+    auto* box = new QGroupBox(title, this);
+    box->setFont(GameFont(QStringLiteral("MS Sans Serif"), 8.25));
+    box->setGeometry(32, 72, 329, 297);
+    box->setAutoFillBackground(true);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    p.setColor(QPalette::WindowText, GameColor::Black);
+    box->setPalette(p);
+    box->hide();
+    frame1[frame] = box;
+
+    const LabelStyle caption = captionStyle();
+    for (int row = 0; row < int(kStatSliders.size()); ++row) {
+        const StatSlider& spec = kStatSliders[row];
+        rowCaption[frame][row] =
+            MakeLabel(box, 16, kRowY[row], 0, 0, QString::fromLatin1(spec.caption), caption);
+        auto* bar = new QScrollBar(Qt::Horizontal, box);
+        bar->setGeometry(96, kRowY[row], 177, 17);
+        bar->setRange(spec.min, spec.max);
+        bar->setValue(spec.initial);
+        HScroll1[kSliderIndex[frame][row]] = bar;
+        GameLabel* value = MakeLabel(box, 291, kRowY[row], 0, 0, QString::number(spec.initial), caption);
+        lbl8[kValueLabelIndex[frame][row]] = value;
+        connect(bar, &QScrollBar::valueChanged, value,
+                [value](int v) { SetCaption(value, QString::number(v)); });
+    }
+}
+
+QScrollBar* frmArcade::slider(int frame, int row) const {
+    return HScroll1.at(kSliderIndex.at(frame).at(row));
+}
+
+GameLabel* frmArcade::valueLabel(int frame, int row) const {
+    return lbl8.at(kValueLabelIndex.at(frame).at(row));
+}
+
+bool frmArcade::load() {
+    selection_ = 0;
+    highlight();
+    Combo7->addItem(ctx_.state.CustomName);
+    const std::optional<ArcadeSettings> settings = LoadArcadeSettings(AppFile(ctx_, kArcadeFileName));
+    if (!settings) {
+        ctx_.dialogs->messageBox(kArcadeLoadError, MsgButtons::Ok, MsgIcon::Error, QStringLiteral("Error"));
+        EndProgram(ctx_, 1);
+        return false;
+    }
+    applySettings(*settings);
+    return true;
+}
+
+ArcadeSettings frmArcade::currentSettings() const {
+    ArcadeSettings s;
+    s.gameType = Combo1->currentIndex();
+    s.snacks = Combo3->currentIndex();
+    s.stage = Combo4->currentIndex();
+    s.difficulty = Combo2->currentIndex();
+    s.trainer = Combo7->currentIndex();
+    s.type = Combo5->currentIndex();
+    s.rank = Combo8->currentIndex();
+    s.opponentCustom = Check1[0]->isChecked() ? 1 : 0;
+    s.opponentType = Combo6->currentIndex();
+    s.playerCustom = Check1[1]->isChecked() ? 1 : 0;
+    for (int row = 0; row < int(kStatSliders.size()); ++row) {
+        s.opponentStats[row] = valueLabel(kOpponentFrame, row)->text().toInt();
+        s.playerStats[row] = valueLabel(kPlayerFrame, row)->text().toInt();
+    }
+    return s;
+}
+
+void frmArcade::applySettings(const ArcadeSettings& s) {
+    Combo1->setCurrentIndex(s.gameType);
+    Combo3->setCurrentIndex(s.snacks);
+    Combo4->setCurrentIndex(s.stage);
+    Combo2->setCurrentIndex(s.difficulty);
+    Combo7->setCurrentIndex(s.trainer);
+    Combo5->setCurrentIndex(s.type);
+    Combo8->setCurrentIndex(s.rank);
+    Check1[0]->setChecked(s.opponentCustom != 0);
+    Combo6->setCurrentIndex(s.opponentType);
+    Check1[1]->setChecked(s.playerCustom != 0);
+    for (int row = 0; row < int(kStatSliders.size()); ++row) {
+        slider(kOpponentFrame, row)->setValue(s.opponentStats[row]);
+        slider(kPlayerFrame, row)->setValue(s.playerStats[row]);
+    }
+}
+
+void frmArcade::highlight() {
+    for (int i = 0; i < int(lbl3.size()); ++i) {
+        const bool current = i == selection_ && selection_ < 2;
+        lbl3[i]->setTextColor(current ? GameColor::DarkRed : GameColor::Black);
+    }
+}
+
+void frmArcade::setSelection(int index) {
+    selection_ = index;
+    highlight();
+}
+
+bool frmArcade::handleKey(int vk) {
+    if (!keyPreview_) {
+        return false;
+    }
+    const GameState& s = ctx_.state;
+    if (vk == s.KeyRight || vk == s.KeyDown) {
+        setSelection(selection_ == 1 ? 0 : selection_ + 1);
+        return true;
+    }
+    if (vk == s.KeyLeft || vk == s.KeyUp) {
+        setSelection(selection_ == 0 ? 1 : selection_ - 1);
+        return true;
+    }
+    if (vk == s.KeySelect) {
+        runAction(selection_);
+        return true;
+    }
+    if (vk == Vk::Escape) {
+        setSelection(0);
+        runAction(0);
+        return true;
+    }
+    return false;
+}
+
+void frmArcade::runAction(int index) {
+    PlaySelectSound(ctx_);
+    switch (index) {
+    case 0:
+        close();
+        break;
+    case 1:
+        start();
+        break;
+    case 2:
+    case 3:
+        closeFrames();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmArcade::openFrame(int frame) {
+    keyPreview_ = false;
+    frame1[frame]->show();
+    frame1[frame]->raise();
+}
+
+void frmArcade::closeFrames() {
+    for (QGroupBox* frame : frame1) {
+        frame->hide();
+    }
+    keyPreview_ = true;
+}
+
+void frmArcade::start() {
+    const ArcadeSettings settings = currentSettings();
+    BuildArcadePlayer(ctx_.state, *ctx_.random, settings);
+    if (!WriteArcadeSettings(AppFile(ctx_, kArcadeFileName), settings)) {
+        ctx_.dialogs->messageBox(kArcadeSaveError, MsgButtons::Ok, MsgIcon::Error, QStringLiteral("Error"));
+        EndProgram(ctx_, 1);
+        return;
+    }
+    QPointer<frmArcade> self(this);
+    StartFight(ctx_, OpponentChoiceFrom(settings));
+    if (self) {
+        highlight();
+    }
+}
+
+void ShowArcade(GameContext& ctx) {
+    QPointer<frmArcade> arcade = new frmArcade(ctx);
+    ctx.screens.add(QStringLiteral("frmArcade"), arcade);
+    if (arcade->load()) {
+        ctx.dialogs->showModal(*arcade);
+    }
+    delete arcade.data();
+}

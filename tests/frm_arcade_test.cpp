@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include "arcade_net/frm_arcade.h"
+#include "platform/widgets.h"
+#include "support/test_game.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+void hover(QWidget* widget) {
+    const QPointF at(2, 2);
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+}
+
+struct ArcadeFixture : ::testing::Test {
+    TestGame game;
+    std::unique_ptr<frmArcade> screen;
+    std::vector<int> ended;
+
+    void open() {
+        game.useDefaultKeys();
+        game.state().CustomName = QStringLiteral("Zed");
+        game.state().FightMode = 1;
+        game.ctx.hooks.endProgram = [this](int code) { ended.push_back(code); };
+        screen = std::make_unique<frmArcade>(game.ctx);
+        ASSERT_TRUE(screen->load());
+        screen->show();
+    }
+    void key(int qtKey) { QTest::keyClick(screen.get(), static_cast<Qt::Key>(qtKey)); }
+    QColor color(int index) const { return screen->lbl3[index]->textColor(); }
+};
+} // namespace
+
+TEST_F(ArcadeFixture, FreshScreenShowsTheDefaults) {
+    open();
+    EXPECT_EQ(screen->Combo1->currentText(), QStringLiteral("Deathmatch"));
+    EXPECT_EQ(screen->Combo3->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(screen->Combo4->currentText(), QStringLiteral("Random"));
+    EXPECT_EQ(screen->Combo2->currentText(), QStringLiteral("Normal"));
+    EXPECT_EQ(screen->Combo7->currentText(), QStringLiteral("Random"));
+    EXPECT_EQ(screen->Combo5->currentText(), QStringLiteral("Random"));
+    EXPECT_EQ(screen->Combo8->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(screen->Combo6->currentText(), QStringLiteral("Random"));
+    EXPECT_FALSE(screen->Check1[0]->isChecked());
+    EXPECT_FALSE(screen->Check1[1]->isChecked());
+    ASSERT_EQ(screen->Combo7->count(), 10);
+    EXPECT_EQ(screen->Combo7->itemText(9), QStringLiteral("Zed"));
+    EXPECT_EQ(screen->Combo5->itemText(2), QStringLiteral("Auqa"));
+    EXPECT_EQ(screen->Combo4->count(), 13);
+    EXPECT_EQ(screen->Combo2->itemText(6), QStringLiteral("Godlike"));
+    const int minimum[6] = {5, 5, 5, 5, 1, 0};
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int row = 0; row < 6; ++row) {
+            EXPECT_EQ(screen->slider(frame, row)->value(), minimum[row]);
+            EXPECT_EQ(screen->valueLabel(frame, row)->text(), QString::number(minimum[row]));
+        }
+    }
+    EXPECT_TRUE(QFile::exists(game.file(QStringLiteral("arcade1.ini"))));
+    EXPECT_EQ(screen->selectionIndex(), 0);
+    EXPECT_EQ(color(0), GameColor::DarkRed);
+    EXPECT_EQ(color(1), GameColor::Black);
+}
+
+TEST_F(ArcadeFixture, SlidersWriteTheirValueLabels) {
+    open();
+    // The player's frame counts its sliders down: health is HScroll1(11), armor HScroll1(6).
+    screen->HScroll1[11]->setValue(77);
+    EXPECT_EQ(screen->lbl8[30]->text(), QStringLiteral("77"));
+    screen->HScroll1[6]->setValue(2);
+    EXPECT_EQ(screen->lbl8[20]->text(), QStringLiteral("2"));
+    screen->HScroll1[3]->setValue(40);
+    EXPECT_EQ(screen->lbl8[13]->text(), QStringLiteral("40"));
+    screen->HScroll1[0]->setValue(500);
+    EXPECT_EQ(screen->lbl8[6]->text(), QStringLiteral("100")) << "a slider stops at its maximum";
+}
+
+TEST_F(ArcadeFixture, StartBuildsSlotZero) {
+    struct Case {
+        const char* what;
+        int trainer, type, rank; // list indexes
+        bool custom;
+        int maxHP, power, defense, speed, armor, attack;
+        int trainerPic;
+        const char* trainerName;
+    };
+    const Case cases[] = {
+        {"rank 3 Earth with Frank", 0, 0, 2, false, 12, 12, 12, 3, 1, 3, 16, "Frank"},
+        {"rank 10 Dark with the custom trainer", 9, 4, 9, false, 40, 40, 20, 30, 3, 10, 3, "Zed"},
+        {"rank 5 Sky with the custom trainer", 9, 3, 4, false, 20, 10, 15, 20, 1, 5, 3, "Zed"},
+        {"rank 10 Sky with Ryu", 4, 3, 9, false, 30, 20, 30, 50, 3, 10, 35, "Ryu"},
+        {"rank 4 Demon with Myst", 6, 5, 3, false, 16, 12, 16, 8, 1, 4, 17, "Myst"},
+        {"custom sliders at maximum, rank 7", 1, 1, 6, true, 100, 50, 50, 50, 3, 10, 15, "Marlee"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.random = ScriptedRandom();
+        open();
+        GameState& s = game.state();
+        s.ChickenPower[2] = 44;
+        s.Cash = 500;
+        screen->Combo7->setCurrentIndex(c.trainer);
+        screen->Combo5->setCurrentIndex(c.type);
+        screen->Combo8->setCurrentIndex(c.rank);
+        screen->Combo4->setCurrentIndex(9);
+        screen->Combo1->setCurrentIndex(2);
+        screen->Combo3->setCurrentIndex(6);
+        screen->Check1[1]->setChecked(c.custom);
+        if (c.custom) {
+            for (int row = 0; row < 6; ++row) {
+                screen->slider(1, row)->setValue(screen->slider(1, row)->maximum());
+            }
+        }
+        game.random.fallbackToLow(true); // the opponent's draws
+        click(screen->lbl3[1]);
+        ASSERT_FALSE(game.random.draws().empty());
+        EXPECT_EQ(game.random.draws()[0].count, 19) << "Start itself draws nothing here";
+        EXPECT_EQ(s.ActiveChicken, 0);
+        EXPECT_EQ(s.ChickenMaxHP[0], c.maxHP);
+        EXPECT_EQ(s.ChickenHP[0], c.maxHP);
+        EXPECT_EQ(s.ChickenPower[0], c.power);
+        EXPECT_EQ(s.ChickenDefense[0], c.defense);
+        EXPECT_EQ(s.ChickenSpeed[0], c.speed);
+        EXPECT_EQ(s.ChickenArmor[0], c.armor);
+        EXPECT_EQ(s.ChickenAttack[0], c.attack);
+        EXPECT_EQ(s.ChickenRank[0], c.rank + 1);
+        EXPECT_EQ(s.ChickenType[0], c.type + 1);
+        EXPECT_EQ(s.TrainerPic, c.trainerPic);
+        EXPECT_EQ(s.TrainerName, QString::fromLatin1(c.trainerName));
+        EXPECT_EQ(s.Stage, 9);
+        EXPECT_EQ(s.GameType, 3);
+        EXPECT_EQ(s.Snacks, 6);
+        EXPECT_EQ(s.OppSnacks, 6);
+        EXPECT_FALSE(s.slotOccupied(2)) << "Start resets the game";
+        EXPECT_EQ(s.Cash, 0);
+        EXPECT_EQ(s.MusicTrack, 9 + 4) << "the set-up played the arena's music";
+        const auto saved = ReadArcadeSettings(game.file(QStringLiteral("arcade1.ini")));
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(*saved, screen->currentSettings()) << "Start saves the options";
+        EXPECT_TRUE(screen->isVisible()) << "the options stay for the next game";
+        QFile::remove(game.file(QStringLiteral("arcade1.ini")));
+    }
+}
+
+TEST_F(ArcadeFixture, RandomEntriesDrawTrainerStageAndType) {
+    open();
+    // Trainer index 6 (Myst), stage 10 ("Bridge" is never drawn), type 4 (Sky).
+    game.random.push({6, 10, 4});
+    game.random.fallbackToLow(true);
+    screen->Combo8->setCurrentIndex(1);
+    screen->runAction(1);
+    const auto& draws = game.random.draws();
+    ASSERT_GE(draws.size(), 3u);
+    EXPECT_EQ(draws[0].low, 0);
+    EXPECT_EQ(draws[0].count, 8);
+    EXPECT_EQ(draws[1].low, 0);
+    EXPECT_EQ(draws[1].count, 11);
+    EXPECT_EQ(draws[2].low, 1);
+    EXPECT_EQ(draws[2].count, 6);
+    const GameState& s = game.state();
+    EXPECT_EQ(s.TrainerName, QStringLiteral("Myst"));
+    EXPECT_EQ(s.Stage, 10);
+    EXPECT_EQ(s.ChickenType[0], 4);
+    // Rank 2 Sky on the Aqua rates (8 / 4 / 6 / 8) with Myst's defense +2, speed -2.
+    EXPECT_EQ(s.ChickenMaxHP[0], 8);
+    EXPECT_EQ(s.ChickenPower[0], 4);
+    EXPECT_EQ(s.ChickenDefense[0], 8);
+    EXPECT_EQ(s.ChickenSpeed[0], 6);
+}
+
+TEST_F(ArcadeFixture, OpponentComesFromTheValueLabels) {
+    open();
+    screen->Check1[0]->setChecked(true);
+    screen->Combo6->setCurrentIndex(1);
+    const int values[6] = {60, 22, 33, 44, 7, 2};
+    for (int row = 0; row < 6; ++row) {
+        screen->slider(0, row)->setValue(values[row]);
+    }
+    game.random.fallbackToLow(true);
+    screen->runAction(1);
+    const GameState& s = game.state();
+    EXPECT_EQ(s.OppMaxHP, 60);
+    EXPECT_EQ(s.OppPower, 22);
+    EXPECT_EQ(s.OppDefense, 33);
+    EXPECT_EQ(s.OppSpeed, 44);
+    EXPECT_EQ(s.OppAttack, 7);
+    EXPECT_EQ(s.OppArmor, 2);
+    EXPECT_EQ(s.OppType, 2);
+}
+
+TEST_F(ArcadeFixture, MenuKeysFollowTheirIndexRules) {
+    open();
+    struct Step {
+        int key;
+        int index;
+    };
+    const Step steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 0}, {Qt::Key_Left, 1},
+                          {Qt::Key_Left, 0},  {Qt::Key_Down, 1},  {Qt::Key_Up, 0}};
+    for (const Step& step : steps) {
+        key(step.key);
+        EXPECT_EQ(screen->selectionIndex(), step.index);
+        EXPECT_EQ(color(step.index), GameColor::DarkRed);
+        EXPECT_EQ(color(1 - step.index), GameColor::Black);
+    }
+    // The mouse over a frame's return label names it; then neither main entry is highlighted, and the keys
+    // count on from there.
+    screen->Command1[1]->click();
+    hover(screen->lbl3[3]);
+    EXPECT_EQ(screen->selectionIndex(), 3);
+    EXPECT_EQ(color(0), GameColor::Black);
+    EXPECT_EQ(color(1), GameColor::Black);
+    click(screen->lbl3[3]);
+    EXPECT_TRUE(screen->keyPreviewOn());
+    key(Qt::Key_Left);
+    EXPECT_EQ(screen->selectionIndex(), 2);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(screen->selectionIndex(), 4);
+    const auto sounds = game.sound.effects.size();
+    key(Qt::Key_Return);
+    EXPECT_EQ(game.sound.effects.size(), sounds + 1) << "an index above 3 only clicks";
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(game.sound.music.empty()) << "no fight started";
+}
+
+TEST_F(ArcadeFixture, EscapeLeavesUnlessAFrameIsOpen) {
+    open();
+    key(Qt::Key_Right);
+    screen->Command1[0]->click();
+    EXPECT_TRUE(screen->frame1[0]->isVisible());
+    EXPECT_FALSE(screen->keyPreviewOn());
+    key(Qt::Key_Escape);
+    key(Qt::Key_Right);
+    EXPECT_TRUE(screen->isVisible()) << "Escape does nothing while a frame is open";
+    EXPECT_EQ(screen->selectionIndex(), 1);
+    screen->Command1[1]->click();
+    EXPECT_TRUE(screen->frame1[1]->isVisible());
+    click(screen->lbl3[3]);
+    EXPECT_FALSE(screen->frame1[0]->isVisible()) << "a frame's return hides both frames";
+    EXPECT_FALSE(screen->frame1[1]->isVisible());
+    EXPECT_TRUE(screen->keyPreviewOn());
+    EXPECT_EQ(game.sound.effects, std::vector<int>{2});
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(screen->selectionIndex(), 0);
+    EXPECT_EQ(game.sound.effects, (std::vector<int>{2, 2}));
+}
+
+TEST_F(ArcadeFixture, HelpLineExplainsCaptions) {
+    open();
+    struct Case {
+        int lbl8;
+        const char* starts;
+    };
+    const Case cases[] = {{1, "Game Type:  Deathmatch - a one on one battle to the death."},
+                          {0, "Game Difficulty:  How hard your opponent will be"},
+                          {2, "Amount Of Snacks:  The amount of snacks both trainers start out with."},
+                          {3, "Game Stage:  The level you will fight in."},
+                          {4, "Chicken Type:  The type of chicken you will have."},
+                          {7, "Chicken Rank:  Affects your chicken's stats"}};
+    const QString idle = QStringLiteral("Move your mouse over a caption to get an explanation.");
+    EXPECT_EQ(screen->lblHelp->text(), idle);
+    for (const Case& c : cases) {
+        hover(screen->lbl8[c.lbl8]);
+        EXPECT_TRUE(screen->lblHelp->text().startsWith(QString::fromLatin1(c.starts))) << c.lbl8;
+        hover(screen->picture1);
+        EXPECT_EQ(screen->lblHelp->text(), idle);
+    }
+    hover(screen->lbl8[32]);
+    EXPECT_EQ(screen->lblHelp->text(), idle) << "the trainer caption has no explanation";
+}
+
+TEST_F(ArcadeFixture, SaveFailureAtStartEndsTheProgram) {
+    open();
+    const QString path = game.file(QStringLiteral("arcade1.ini"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir(game.ctx.programDir).mkdir(QStringLiteral("arcade1.ini")));
+    game.random.fallbackToLow(true); // trainer, stage and type are "Random"
+    screen->runAction(1);
+    ASSERT_EQ(game.dialogs.messages.size(), 1u);
+    EXPECT_EQ(game.dialogs.messages[0].text,
+              QStringLiteral(
+                  "An error has occured saving the file 'arcade1.ini'.  Your settings will not be saved!"));
+    EXPECT_EQ(game.dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(game.dialogs.messages[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(game.sound.music.empty()) << "no fight after a failed save";
+}
