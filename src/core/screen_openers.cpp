@@ -1,5 +1,6 @@
 #include "core/screen_openers.h"
 
+#include "arcade_net/frm_arcade.h"
 #include "core/game_context.h"
 #include "platform/dialogs.h"
 #include "tools/frm_calculator.h"
@@ -15,7 +16,7 @@ ScreenOpeners DefaultScreenOpeners() {
     ScreenOpeners openers;
     openers.frmNew = OpensNothingYet;
     openers.frmGame = OpensNothingYet;
-    openers.frmArcade = OpensNothingYet;
+    openers.frmArcade = ShowArcade;
     openers.frmServer = OpensNothingYet;
     openers.frmClient = OpensNothingYet;
     openers.frmSaveEdit = OpensNothingYet;
