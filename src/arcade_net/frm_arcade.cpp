@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
@@ -48,6 +49,33 @@ constexpr std::array<CaptionHelp, 6> kCaptionHelp{{
         "customize everything, click on the plus sign.  Check the custom box to override rank and use your "
         "custom settings."},
 }};
+
+// The menu entries keep their black and dark red; a light halo lifts them off the dark backdrop.
+void addHalo(QWidget* widget) {
+    auto* halo = new QGraphicsDropShadowEffect(widget);
+    halo->setColor(QColor(255, 255, 255, 220));
+    halo->setOffset(0, 0);
+    halo->setBlurRadius(8);
+    widget->setGraphicsEffect(halo);
+}
+
+// Light captions get a dark edge instead.
+void addShadow(QWidget* widget) {
+    auto* shadow = new QGraphicsDropShadowEffect(widget);
+    shadow->setColor(QColor(0, 0, 0, 230));
+    shadow->setOffset(1, 1);
+    shadow->setBlurRadius(3);
+    widget->setGraphicsEffect(shadow);
+}
+
+// Captions drawn on the backdrop picture.
+LabelStyle backdropStyle() {
+    LabelStyle style;
+    style.family = QStringLiteral("MS Sans Serif");
+    style.pointSize = 8.25;
+    style.color = GameColor::White;
+    return style;
+}
 
 const char* const kGameTypes[] = {"Deathmatch", "Survival", "Behavior"};
 
@@ -86,6 +114,9 @@ QCheckBox* makeCheck(QWidget* parent, int x, int y) {
     auto* check = new QCheckBox(QStringLiteral("Custom"), parent);
     check->setFont(GameFont(QStringLiteral("MS Sans Serif"), 8.25));
     check->setGeometry(x, y, 57, 13);
+    QPalette p = check->palette();
+    p.setColor(QPalette::WindowText, GameColor::White);
+    check->setPalette(p);
     return check;
 }
 
@@ -116,15 +147,16 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     LabelStyle heading;
     heading.pointSize = 14.25;
     heading.bold = true;
+    heading.color = GameColor::White;
     lbl[1] = MakeLabel(this, 32, 24, 0, 0, QStringLiteral("Arcade Mode - Set Options"), heading);
     Line1 = new QFrame(this);
     Line1->setGeometry(32, 56, 329, 1);
     Line1->setAutoFillBackground(true);
     QPalette linePalette = Line1->palette();
-    linePalette.setColor(QPalette::Window, GameColor::Black);
+    linePalette.setColor(QPalette::Window, GameColor::White);
     Line1->setPalette(linePalette);
 
-    const LabelStyle caption = captionStyle();
+    const LabelStyle caption = backdropStyle();
     lbl8[1] = MakeLabel(this, 30, 72, 0, 0, QStringLiteral("Game Type:"), caption);
     QStringList gameTypes;
     for (const char* name : kGameTypes) {
@@ -213,6 +245,14 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
         connect(Command1[frame], &QPushButton::clicked, this, [this, frame] { openFrame(frame); });
     }
 
+    for (QWidget* caption :
+         std::initializer_list<QWidget*>{lbl[1], lbl8[0], lbl8[1], lbl8[2], lbl8[3], lbl8[4], lbl8[7],
+                                         lbl8[32], lblHelp, Check1[0], Check1[1]}) {
+        addShadow(caption);
+    }
+    addHalo(lbl3[0]);
+    addHalo(lbl3[1]);
+
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return handleKey(vk); });
     highlight();
 }
@@ -237,6 +277,8 @@ void frmArcade::buildFrame(int frame, const QString& title) {
         auto* bar = new QScrollBar(Qt::Horizontal, box);
         bar->setGeometry(96, kRowY[row], 177, 17);
         bar->setRange(spec.min, spec.max);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
         bar->setValue(spec.initial);
         HScroll1[kSliderIndex[frame][row]] = bar;
         GameLabel* value = MakeLabel(box, 291, kRowY[row], 0, 0, QString::number(spec.initial), caption);
