@@ -346,3 +346,21 @@ TEST_F(TitleTest, FocusGoesToAnOpenLobbyOfTheCurrentRole) {
         g.ctx.screens.closeAll({QStringLiteral("frmServer"), QStringLiteral("frmClient")});
     }
 }
+
+TEST_F(TitleTest, TheGameOpenersShowTheScreensThatExistModally) {
+    struct Case {
+        int item;
+        const char* screen;
+    };
+    const Case cases[] = {{4, "frmCalculator"}, {6, "frmOptions"}};
+    ShowTitle(g.ctx);
+    auto* title = qobject_cast<frmTitle*>(g.ctx.screens.find(QStringLiteral("frmTitle")));
+    ASSERT_NE(title, nullptr);
+    dialogs.onModal = [](QWidget& screen) { screen.close(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        dialogs.modalScreens.clear();
+        QTest::mouseClick(title->Label3[c.item], Qt::LeftButton);
+        EXPECT_EQ(dialogs.modalScreens, std::vector<QString>{QString::fromLatin1(c.screen)});
+    }
+}

@@ -1,6 +1,7 @@
 #include "core/screen_openers.h"
 
 #include "arcade_net/frm_arcade.h"
+#include "core/frm_options.h"
 #include "core/game_context.h"
 #include "platform/dialogs.h"
 #include "tools/frm_calculator.h"
@@ -23,7 +24,7 @@ ScreenOpeners DefaultScreenOpeners() {
     openers.frmMain = OpensNothingYet;
     openers.frmCalculator = ShowCalculator;
     openers.frmIntro = OpensNothingYet;
-    openers.frmOptions = OpensNothingYet;
+    openers.frmOptions = ShowOptions;
     return openers;
 }
 
