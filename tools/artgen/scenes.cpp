@@ -1,0 +1,1012 @@
+#include "scenes.h"
+
+#include "raster.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <vector>
+
+namespace art {
+
+namespace {
+
+constexpr int W = kArenaW, H = kArenaH;
+constexpr int kHorizon = 104; // the fighters stand below this line
+
+const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+// Vertical blend through the colours, ordered-dithered between neighbours.
+void gradient(QImage& img, int y0, int y1, const std::vector<int>& cols, int x0 = 0, int x1 = -1) {
+    if (x1 < 0)
+        x1 = img.width();
+    const int n = int(cols.size());
+    for (int y = y0; y < y1; ++y) {
+        const double t = (y - y0) / double(std::max(1, y1 - y0 - 1)) * (n - 1);
+        const int i = std::min(n - 2, int(t));
+        const double f = t - i;
+        for (int x = x0; x < x1; ++x)
+            put(img, x, y, f * 16 > kBayer[y % 4][x % 4] ? cols[size_t(i + 1)] : cols[size_t(i)]);
+    }
+}
+
+Shape canvas() {
+    return Shape(W, H);
+}
+
+// A smooth skyline: y of the ridge at each column.
+std::vector<double> ridgeLine(uint64_t seed, double base, double amp) {
+    Rng rng(seed);
+    double ph[4], fr[4];
+    for (int k = 0; k < 4; ++k) {
+        ph[k] = rng.range(0, 628) / 100.0;
+        fr[k] = (k + 1) * 1.7 + rng.range(0, 100) / 100.0;
+    }
+    std::vector<double> ys(W);
+    for (int x = 0; x < W; ++x) {
+        double v = 0;
+        for (int k = 0; k < 4; ++k)
+            v += std::sin(x / double(W) * 2 * M_PI * fr[k] + ph[k]) / (k + 1);
+        ys[size_t(x)] = base - v * amp;
+    }
+    return ys;
+}
+
+// Fills under a skyline down to `bottom`, lit edge on top.
+void hills(QImage& img, const std::vector<double>& ys, int bottom, int body, int lit, int shade = -1) {
+    for (int x = 0; x < W; ++x) {
+        const int top = int(ys[size_t(x)]);
+        const double slope = ys[size_t(std::min(W - 1, x + 1))] - ys[size_t(std::max(0, x - 1))];
+        for (int y = std::max(0, top); y < bottom; ++y) {
+            int c = body;
+            if (y - top < 2 && slope > -0.6)
+                c = lit;
+            else if (shade >= 0 && slope < -0.5 && y - top < 6 && (x + y) % 2 == 0)
+                c = shade;
+            put(img, x, y, c);
+        }
+    }
+}
+
+void sun(QImage& img, int cx, int cy, int r, int core, int rim, int glow) {
+    for (int y = cy - r - 4; y <= cy + r + 4; ++y)
+        for (int x = cx - r - 4; x <= cx + r + 4; ++x) {
+            const double d = std::hypot(x - cx + 0.5, y - cy + 0.5);
+            if (d <= r - 2)
+                put(img, x, y, core);
+            else if (d <= r)
+                put(img, x, y, rim);
+            else if (d <= r + 4 && kBayer[y & 3][x & 3] < int((r + 4 - d) * 3))
+                put(img, x, y, glow);
+        }
+}
+
+void puffCloud(QImage& img, int cx, int cy, int size, int body = White, int shade = Ice, int edge = Steel) {
+    Shape s = canvas();
+    s.ellipse(cx, cy, size * 1.6, size * 0.7)
+        .ellipse(cx - size * 0.7, cy - size * 0.3, size * 0.7, size * 0.6)
+        .ellipse(cx + size * 0.3, cy - size * 0.6, size * 0.9, size * 0.8);
+    paint(img, s, ramp(edge, shade, body, body), {0, 2, false});
+}
+
+// Ground from the horizon down with texture lines that spread out toward
+// the viewer.
+void ground(QImage& img, int y0, int base, int line, int lit, uint64_t seed, int density = 6) {
+    rect(img, 0, y0, W, H - y0, base);
+    Rng rng(seed);
+    for (int y = y0 + 2; y < H; y += 2 + (y - y0) / 9) {
+        const int n = density + (y - y0) / 8;
+        for (int i = 0; i < n; ++i) {
+            const int x = rng.range(0, W - 1), len = 2 + (y - y0) / 10 + rng.range(0, 3);
+            for (int k = 0; k < len; ++k)
+                put(img, x + k, y, line);
+            for (int k = 1; k < len - 1; ++k)
+                put(img, x + k, y - 1, lit);
+        }
+    }
+}
+
+void pine(QImage& img, int x, int baseY, int h, const Ramp& leaf, bool snowy) {
+    Shape trunk = canvas();
+    trunk.rect(x - 1, baseY - h / 5, 3, h / 5);
+    paint(img, trunk, {Ink, Cedar, Rope, Tan}, {0, 1, false});
+    for (int t = 0; t < 3; ++t) {
+        const double top = baseY - h + t * h * 0.22, bot = baseY - h / 6.0 - (2 - t) * h * 0.12;
+        const double half = h * (0.18 + t * 0.08);
+        Shape tier = canvas();
+        tier.poly({{x + 0.5, top}, {x + 0.5 + half, bot}, {x + 0.5 - half, bot}});
+        paint(img, tier, leaf, {1, 1, true});
+        if (snowy) {
+            Shape cap = canvas();
+            cap.poly({{x + 0.5, top},
+                      {x + 0.5 + half * 0.5, top + (bot - top) * 0.5},
+                      {x + 0.5 - half * 0.5, top + (bot - top) * 0.5}});
+            paint(img, cap, {Steel, Ice, White, White}, {0, 1, false});
+        }
+    }
+}
+
+void roundTree(QImage& img, int x, int baseY, int h, const Ramp& leaf) {
+    paint(img, canvas().rect(x - 2, baseY - h / 2, 4, h / 2), {Ink, Cedar, Rope, Tan}, {1, 1, true});
+    Shape crown = canvas();
+    crown.ellipse(x, baseY - h * 0.65, h * 0.35, h * 0.33)
+        .ellipse(x - h * 0.22, baseY - h * 0.5, h * 0.25, h * 0.22)
+        .ellipse(x + h * 0.22, baseY - h * 0.48, h * 0.25, h * 0.22);
+    paint(img, crown, leaf, {2, 2, true});
+}
+
+// ---- The twelve arenas.
+
+void desert(QImage& img) {
+    gradient(img, 0, kHorizon, {Royal, Sky, Cyan, Ice, Peach});
+    sun(img, 188, 28, 11, White, Yellow, Peach);
+    // Mesas.
+    Shape mesa = canvas();
+    mesa.poly({{8, 104}, {22, 66}, {68, 64}, {84, 104}}).poly({{140, 104}, {156, 74}, {196, 72}, {212, 104}});
+    paint(img, mesa, {Cedar, Rope, Tan, Peach}, {2, 6, true});
+    for (int y : {74, 84})
+        for (int x = 0; x < W; ++x)
+            if (mesa.at(x, y) && mesa.at(x, y - 3))
+                put(img, x, y, Rope);
+    hills(img, ridgeLine(11, 98, 3), kHorizon, Tan, Peach, Ochre);
+    ground(img, kHorizon, Tan, Ochre, Peach, 12, 5);
+    // Cacti at the edges, out of the fighters' way.
+    for (int cx : {16, 226}) {
+        Shape c = canvas();
+        c.rect(cx - 3, 82, 7, 28).ellipse(cx + 0.5, 82, 3.5, 3).rect(cx - 9, 90, 3, 9).rect(cx - 9, 97, 8, 3);
+        c.rect(cx + 7, 86, 3, 10)
+            .rect(cx + 3, 94, 6, 3)
+            .ellipse(cx - 7.5, 90, 1.5, 1.5)
+            .ellipse(cx + 8.5, 86, 1.5, 1.5);
+        paint(img, c, {Slate, Moss, Green, Lime}, {1, 1, true});
+    }
+    // A bleached skull.
+    paint(img, canvas().ellipse(36, 150, 5, 3.5).rect(33, 152, 6, 2), {Grey, Steel, Ice, White},
+          {0, 1, true});
+    put(img, 34, 150, Ink);
+    put(img, 37, 150, Ink);
+}
+
+void arctic(QImage& img) {
+    gradient(img, 0, kHorizon, {Blue, Royal, Sky, Cyan, Ice});
+    // Far range with snow caps.
+    const auto far = ridgeLine(21, 62, 14);
+    hills(img, far, kHorizon, Steel, Ice, Grey);
+    for (int x = 0; x < W; ++x)
+        for (int y = int(far[size_t(x)]); y < far[size_t(x)] + 7; ++y)
+            put(img, x, y, (y - int(far[size_t(x)]) < 2) ? White : Ice);
+    hills(img, ridgeLine(22, 86, 7), kHorizon, Ice, White, Steel);
+    ground(img, kHorizon - 4, Ice, Steel, White, 23, 4);
+    // Frozen pond.
+    paint(img, canvas().ellipse(120, 112, 46, 6), {Steel, Sky, Cyan, White}, {1, 1, true});
+    for (int x : {90, 118, 140})
+        put(img, x, 111, White), put(img, x + 1, 111, White);
+    for (int x : {10, 30, 206, 228})
+        pine(img, x, 106 + (x % 3), 42 - (x % 7), {Ink, Slate, Teal, Green}, true);
+    Rng rng(24);
+    for (int i = 0; i < 70; ++i)
+        put(img, rng.range(0, W - 1), rng.range(0, H - 1), White);
+}
+
+void plains(QImage& img) {
+    gradient(img, 0, kHorizon, {Royal, Sky, Sky, Cyan, Ice});
+    puffCloud(img, 50, 26, 10);
+    puffCloud(img, 170, 18, 13);
+    puffCloud(img, 120, 44, 6);
+    hills(img, ridgeLine(31, 84, 8), kHorizon, Teal, Green, Moss);
+    for (int x = 6; x < W; x += 9 + (x * 7) % 5)
+        paint(img, canvas().ellipse(x, 86 - (x * 13) % 6, 5, 4), {Slate, Moss, Teal, Green}, {1, 1, false});
+    hills(img, ridgeLine(32, 100, 3), kHorizon + 2, Green, Lime, Moss);
+    ground(img, kHorizon, Green, Moss, Lime, 33, 7);
+    Rng rng(34);
+    const int petals[] = {Yellow, White, Rose, Pink};
+    for (int i = 0; i < 40; ++i) {
+        const int x = rng.range(0, W - 1), y = rng.range(kHorizon + 4, H - 2);
+        put(img, x, y, petals[rng.range(0, 3)]);
+    }
+    roundTree(img, 18, 112, 38, {Ink, Moss, Green, Lime});
+    roundTree(img, 222, 108, 30, {Ink, Moss, Green, Lime});
+}
+
+void fern(QImage& img, int x, int y, int size, bool flip) {
+    const int dir = flip ? -1 : 1;
+    for (int f = 0; f < 4; ++f) {
+        // Each frond arcs out from the root with leaflets along it.
+        const double ang = (-0.6 - f * 0.45) * dir;
+        double fx = x, fy = y;
+        for (int k = 0; k < size; ++k) {
+            fx += std::sin(ang + k * 0.06 * dir) * dir * (f % 2 ? 1.0 : -1.0) + 0.0;
+            fy -= std::cos(ang) * 0.9 - k * 0.05;
+            put(img, int(fx), int(fy), Moss);
+            if (k % 2 == 0 && k > 1) {
+                put(img, int(fx) - 1, int(fy) - 1, Green);
+                put(img, int(fx) + 1, int(fy) - 1, Green);
+                put(img, int(fx), int(fy) - 1, Lime);
+            }
+        }
+    }
+}
+
+void forest(QImage& img) {
+    gradient(img, 0, kHorizon, {Slate, Moss, Teal, Khaki});
+    // Far trunks, then nearer ones, in the haze.
+    for (int x = 2; x < W; x += 13)
+        paint(img, canvas().rect(x, 10, 3, kHorizon - 10), {Olive, Olive, Moss, Teal}, {0, 0, false});
+    for (int x = 9; x < W; x += 23)
+        paint(img, canvas().rect(x, 14, 6, kHorizon - 12), {Ink, Olive, Cedar, Rope}, {1, 1, false});
+    // Soft light falling through the canopy.
+    for (int y = 20; y < kHorizon + 20; ++y)
+        for (int x = 0; x < W; ++x) {
+            const int u = ((x - y / 2) % 90 + 90) % 90;
+            if (u < 7 && (x + y) % 2 == 0 && kBayer[y & 3][x & 3] < 6)
+                put(img, x, y, y < kHorizon ? Khaki : Lime);
+        }
+    // Near trunks framing the clearing.
+    for (int x : {8, 40, 192, 226})
+        paint(img,
+              canvas()
+                  .rect(x - 6, 0, 13, kHorizon + 8)
+                  .poly({{x - 10.0, kHorizon + 8.0},
+                         {x + 11.0, kHorizon + 8.0},
+                         {x + 6.0, kHorizon - 4.0},
+                         {x - 6.0, kHorizon - 4.0}}),
+              {Ink, Cedar, Rope, Tan}, {2, 3, true});
+    // Canopy.
+    Shape canopy = canvas();
+    for (int x = -10; x < W + 10; x += 22)
+        canopy.ellipse(x, 8 + (x * 7) % 9, 20, 16);
+    paint(img, canopy, {Ink, Slate, Moss, Green}, {2, 3, true});
+    Rng leaves(41);
+    for (int i = 0; i < 120; ++i) {
+        const int x = leaves.range(0, W - 1), y = leaves.range(0, 26);
+        if (canopy.at(x, y) && canopy.at(x + 2, y + 2) && canopy.at(x - 2, y - 2)) {
+            put(img, x, y, Green);
+            put(img, x + 1, y + 1, Moss);
+        }
+    }
+    ground(img, kHorizon, Moss, Olive, Green, 42, 6);
+    Rng rng(43);
+    for (int i = 0; i < 30; ++i) {
+        // Fallen leaves.
+        const int x = rng.range(0, W - 1), y = rng.range(kHorizon + 3, H - 2);
+        put(img, x, y, rng.chance(50) ? Ochre : Rope);
+    }
+    for (int fx : {16, 56, 186, 226})
+        fern(img, fx, 158, 14, fx > 120);
+    for (int mx : {30, 206}) {
+        paint(img, canvas().rect(mx - 1, 116, 3, 5), {Grey, Steel, Ice, White}, {0, 0, false});
+        paint(img, canvas().ellipse(mx + 0.5, 116, 5, 3), {Plum, Red, Rose, Pink}, {0, 1, true});
+        put(img, mx - 2, 115, White);
+        put(img, mx + 2, 116, White);
+    }
+}
+
+void underground(QImage& img) {
+    fill(img, Ink);
+    // Rock face.
+    Rng rng(51);
+    for (int i = 0; i < 90; ++i) {
+        const int x = rng.range(0, W - 1), y = rng.range(0, kHorizon);
+        paint(img, canvas().ellipse(x, y, rng.range(6, 14), rng.range(4, 9)), {Ink, Plum, Ash, Dim},
+              {1, 2, true});
+    }
+    // Stalactites.
+    for (int x = 3; x < W; x += 11 + (x * 5) % 7) {
+        const int len = 10 + (x * 13) % 22;
+        paint(img, canvas().poly({{x - 5.0, -1.0}, {x + 5.0, -1.0}, {x + 0.5, double(len)}}),
+              {Ink, Ash, Dim, Grey}, {1, 1, true});
+    }
+    // Glowing crystals.
+    const int crystals[][3] = {{30, 96, Cyan}, {96, 92, Purple}, {150, 98, Cyan}, {208, 94, Pink}};
+    for (auto& c : crystals) {
+        const Ramp r = c[2] == Cyan ? Ramp{Navy, Blue, Cyan, White} : Ramp{Plum, Purple, Pink, White};
+        for (int k = -1; k <= 1; ++k)
+            paint(img,
+                  canvas().poly({{c[0] + k * 5 - 2.5, double(c[1])},
+                                 {c[0] + k * 5 + 2.5, double(c[1])},
+                                 {c[0] + k * 6 + 0.5, c[1] - 14.0 + std::abs(k) * 5}}),
+                  r, {1, 1, true});
+    }
+    // Torches.
+    for (int tx : {60, 180}) {
+        for (int y = 40; y < 80; ++y)
+            for (int x = tx - 20; x < tx + 20; ++x)
+                if (std::hypot(x - tx, (y - 52) * 1.2) < 18 && kBayer[y & 3][x & 3] < 5)
+                    put(img, x, y, Cedar);
+        paint(img, canvas().rect(tx - 1, 52, 3, 10), {Ink, Cedar, Rope, Tan}, {0, 1, false});
+        paint(img, canvas().poly({{tx - 3.0, 53.0}, {tx + 0.5, 42.0}, {tx + 4.0, 53.0}}),
+              {Red, Orange, Yellow, White}, {1, 1, false});
+    }
+    ground(img, kHorizon, Ash, Slate, Dim, 52, 5);
+    for (int x = 0; x < W; ++x)
+        put(img, x, kHorizon, Dim);
+    for (int rx : {14, 226, 70, 170})
+        paint(img, canvas().ellipse(rx, 150 - (rx % 3) * 8, 9, 6), {Ink, Ash, Dim, Grey}, {1, 2, true});
+}
+
+void volcano(QImage& img) {
+    gradient(img, 0, kHorizon, {Ink, Plum, Red, Orange, Yellow});
+    // Smoke.
+    for (int i = 0; i < 6; ++i)
+        puffCloud(img, 96 + i * 9, 30 - i * 5, 8 + i, Dim, Ash, Plum);
+    // The cone with its lava.
+    Shape cone = canvas();
+    cone.poly({{30, kHorizon + 2.0}, {98, 44}, {142, 44}, {210, kHorizon + 2.0}});
+    paint(img, cone, {Ink, Plum, Cedar, Rope}, {2, 4, true});
+    paint(img, canvas().ellipse(120, 45, 22, 4), {Red, Orange, Yellow, White}, {1, 1, false});
+    for (int s = 0; s < 3; ++s) {
+        int x = 108 + s * 12;
+        for (int y = 46; y < kHorizon; ++y) {
+            x += ((y * (s + 3)) % 5 == 0) ? (s == 1 ? 1 : (s == 0 ? -1 : 1)) : 0;
+            put(img, x, y, Orange);
+            put(img, x + 1, y, y % 3 ? Yellow : Orange);
+        }
+    }
+    Rng rng(61);
+    for (int i = 0; i < 25; ++i)
+        put(img, rng.range(80, 160), rng.range(12, 40), rng.chance(50) ? Orange : Yellow);
+    ground(img, kHorizon, Plum, Ink, Cedar, 62, 5);
+    // Glowing cracks.
+    for (int i = 0; i < 9; ++i) {
+        int x = rng.range(0, W - 1), y = rng.range(kHorizon + 4, H - 4);
+        for (int k = 0; k < 14; ++k) {
+            put(img, x, y, k % 4 == 0 ? Yellow : Orange);
+            x += 1;
+            y += rng.range(-1, 1);
+        }
+    }
+    for (int rx : {12, 228})
+        paint(img, canvas().ellipse(rx, 110, 14, 12), {Ink, Plum, Cedar, Rope}, {1, 2, true});
+}
+
+void house(QImage& img, int x, int w, int wallTop, int roofRamp) {
+    const int base = kHorizon;
+    Shape wall = canvas();
+    wall.rect(x, wallTop, w, base - wallTop);
+    paint(img, wall, {Rope, Tan, Peach, Peach}, {0, 2, true});
+    Shape roof = canvas();
+    roof.poly({{x - 4.0, wallTop + 1.0}, {x + w / 2.0, wallTop - w * 0.45}, {x + w + 4.0, wallTop + 1.0}});
+    const Ramp r = roofRamp == 0 ? Ramp{Plum, Red, Rose, Peach} : Ramp{Ink, Navy, Blue, Sky};
+    paint(img, roof, r, {1, 2, true});
+    for (int y = wallTop - int(w * 0.45) + 4; y < wallTop; y += 3)
+        for (int xx = x - 4; xx < x + w + 4; ++xx)
+            if (roof.at(xx, y) && roof.at(xx, y - 1))
+                put(img, xx, y, r.shadow);
+    // Windows and a door.
+    for (int wx = x + 3; wx + 5 < x + w - 2; wx += 10) {
+        paint(img, canvas().rect(wx, wallTop + 4, 5, 6), {Ink, Navy, Blue, Cyan}, {0, 1, true});
+    }
+    paint(img, canvas().rect(x + w / 2 - 2, base - 9, 5, 9), {Ink, Cedar, Rope, Tan}, {0, 1, true});
+}
+
+void town(QImage& img) {
+    gradient(img, 0, kHorizon, {Royal, Sky, Cyan, Ice});
+    puffCloud(img, 40, 20, 9);
+    puffCloud(img, 200, 30, 7);
+    // A clock tower behind the houses.
+    paint(img, canvas().rect(112, 24, 18, 60), {Ink, Grey, Steel, Ice}, {1, 2, true});
+    paint(img, canvas().poly({{108, 26}, {121, 8}, {134, 26}}), {Ink, Navy, Blue, Sky}, {1, 1, true});
+    paint(img, canvas().ellipse(121, 38, 5, 5), {Ochre, Ice, White, White}, {0, 0, true});
+    put(img, 121, 36, Ink);
+    put(img, 121, 37, Ink);
+    put(img, 122, 38, Ink);
+    house(img, 4, 34, 74, 0);
+    house(img, 44, 28, 80, 1);
+    house(img, 140, 32, 76, 0);
+    house(img, 180, 26, 82, 1);
+    house(img, 212, 30, 72, 0);
+    roundTree(img, 80, 104, 28, {Ink, Moss, Green, Lime});
+    roundTree(img, 100, 106, 22, {Ink, Moss, Green, Lime});
+    // Cobbled square.
+    rect(img, 0, kHorizon, W, H - kHorizon, Grey);
+    for (int row = 0, y = kHorizon; y < H; ++row) {
+        const int hgt = 2 + row;
+        const int wdt = 6 + row * 2;
+        for (int x = -(row % 2) * wdt / 2; x < W; x += wdt)
+            for (int j = 0; j < hgt && y + j < H; ++j)
+                for (int k = 0; k < wdt - 1; ++k)
+                    put(img, x + k, y + j, j == hgt - 1 ? Dim : (j == 0 || k == 0 ? Steel : Grey));
+        y += hgt;
+    }
+}
+
+void castle(QImage& img) {
+    gradient(img, 0, kHorizon, {Ink, Ink, Navy, Navy, Purple, Rose});
+    Rng rng(71);
+    for (int i = 0; i < 60; ++i) {
+        const int x = rng.range(0, W - 1), y = rng.range(0, 60);
+        put(img, x, y, rng.chance(25) ? White : Steel);
+    }
+    sun(img, 34, 26, 12, Ice, White, Navy);
+    put(img, 30, 24, Steel), put(img, 31, 24, Steel), put(img, 37, 30, Steel);
+    // Distant hills.
+    hills(img, ridgeLine(72, 94, 4), kHorizon, Slate, Teal);
+    const Ramp stone{Ink, Slate, Ash, Grey};
+    const Ramp roof{Ink, Plum, Red, Rose};
+    // Curtain wall with battlements.
+    Shape wall = canvas();
+    wall.rect(10, 70, 220, 36);
+    for (int x = 10; x < 230; x += 8)
+        wall.rect(x, 66, 5, 4);
+    paint(img, wall, stone, {1, 2, true});
+    for (int y = 74; y < 104; y += 6)
+        for (int x = 10 + (y / 6 % 2) * 6; x < 230; x += 12)
+            put(img, x, y, Slate);
+    // Towers.
+    auto tower = [&](int cx, int top, int w) {
+        Shape t = canvas();
+        t.rect(cx - w / 2, top, w, kHorizon - top);
+        paint(img, t, stone, {1, 2, true});
+        Shape cone = canvas();
+        cone.poly({{cx - w / 2.0 - 3, top + 1.0}, {cx + 0.5, top - w * 1.3}, {cx + w / 2.0 + 3, top + 1.0}});
+        paint(img, cone, roof, {1, 2, true});
+        // Banner.
+        paint(img, canvas().rect(cx, int(top - w * 1.3) - 8, 1, 8), {Ink, Ink, Grey, Grey}, {0, 0, false});
+        paint(img,
+              canvas().poly({{cx + 1.0, top - w * 1.3 - 8},
+                             {cx + 9.0, top - w * 1.3 - 6},
+                             {cx + 1.0, top - w * 1.3 - 4}}),
+              {Plum, Red, Rose, Rose}, {0, 0, false});
+        for (int wy = top + 6; wy < kHorizon - 14; wy += 12)
+            paint(img, canvas().rect(cx - 1, wy, 3, 5).ellipse(cx + 0.5, wy, 1.5, 1.5),
+                  {Cedar, Orange, Yellow, White}, {0, 0, false});
+    };
+    tower(20, 50, 16);
+    tower(220, 50, 16);
+    tower(62, 40, 14);
+    tower(178, 40, 14);
+    // The keep.
+    Shape keep = canvas();
+    keep.rect(92, 34, 56, 70);
+    for (int x = 92; x < 148; x += 8)
+        keep.rect(x, 30, 5, 4);
+    paint(img, keep, stone, {1, 2, true});
+    tower(100, 20, 14);
+    tower(140, 20, 14);
+    tower(120, 8, 18);
+    for (int wx : {104, 116, 128})
+        paint(img, canvas().rect(wx, 48, 5, 8).ellipse(wx + 2.5, 48, 2.5, 2.5),
+              {Cedar, Orange, Yellow, White}, {0, 1, false});
+    // Gate.
+    Shape gate = canvas();
+    gate.rect(110, 80, 20, 24).ellipse(120, 80, 10, 8);
+    paintFlat(img, gate, Ink);
+    for (int x = 112; x < 130; x += 3)
+        for (int y = 74; y < 104; ++y)
+            if (gate.at(x, y))
+                put(img, x, y, Ash);
+    for (int y = 82; y < 104; y += 4)
+        for (int x = 110; x < 130; ++x)
+            if (gate.at(x, y))
+                put(img, x, y, Ash);
+    // Banners hanging on the wall.
+    for (int bx : {80, 154})
+        paint(img, canvas().rect(bx, 74, 8, 18).poly({{bx + 0.0, 92.0}, {bx + 8.0, 92.0}, {bx + 4.0, 97.0}}),
+              roof, {1, 1, true});
+    // Courtyard.
+    rect(img, 0, kHorizon, W, H - kHorizon, Ash);
+    for (int row = 0, y = kHorizon; y < H; ++row) {
+        const int hgt = 3 + row, wdt = 10 + row * 3;
+        for (int x = -(row % 2) * wdt / 2; x < W; x += wdt)
+            for (int j = 0; j < hgt && y + j < H; ++j)
+                for (int k = 0; k < wdt - 1; ++k)
+                    put(img, x + k, y + j, j == hgt - 1 ? Slate : (j == 0 || k == 0 ? Grey : Ash));
+        y += hgt;
+    }
+    // Braziers at the edges.
+    for (int tx : {14, 226}) {
+        paint(img, canvas().rect(tx - 2, 112, 5, 20), {Ink, Slate, Ash, Grey}, {0, 1, true});
+        paint(img,
+              canvas().poly({{tx - 6.0, 112.0}, {tx + 7.0, 112.0}, {tx + 4.0, 116.0}, {tx - 3.0, 116.0}}),
+              {Ink, Slate, Ash, Grey}, {0, 1, true});
+        paint(img,
+              canvas().poly({{tx - 5.0, 112.0},
+                             {tx - 2.0, 102.0},
+                             {tx + 1.0, 107.0},
+                             {tx + 3.0, 99.0},
+                             {tx + 6.0, 112.0}}),
+              {Red, Orange, Yellow, White}, {1, 1, false});
+    }
+}
+
+void hillsArena(QImage& img) {
+    gradient(img, 0, kHorizon, {Sky, Sky, Cyan, Ice, White});
+    puffCloud(img, 70, 16, 8);
+    hills(img, ridgeLine(81, 58, 10), kHorizon, Teal, Green, Slate);
+    // Windmill on the far hill.
+    paint(img, canvas().poly({{180, 60}, {186, 60}, {188, 78}, {178, 78}}), {Ink, Grey, Ice, White},
+          {1, 1, true});
+    for (int a = 0; a < 4; ++a) {
+        const double ang = a * M_PI / 2 + 0.4;
+        const int ex = int(183 + std::cos(ang) * 14), ey = int(58 + std::sin(ang) * 14);
+        paintFlat(img, canvas().line(183, 58, ex, ey).line(184, 58, ex + 1, ey), Cedar);
+    }
+    hills(img, ridgeLine(82, 78, 9), kHorizon, Green, Lime, Moss);
+    // Hedgerows.
+    for (int x = 0; x < W; x += 3)
+        if ((x / 30) % 2 == 0)
+            put(img, x, 86 + int(std::sin(x / 20.0) * 3), Moss);
+    hills(img, ridgeLine(83, 98, 4), kHorizon + 3, Green, Lime, Moss);
+    ground(img, kHorizon, Green, Moss, Lime, 84, 6);
+    // A dirt road winding off over the hills.
+    for (int y = 88; y < H; ++y) {
+        const double t = (y - 88) / double(H - 88);
+        const int cx = int(214 - std::sin(t * 2.6) * 34 - t * 10), half = int(1 + t * t * 16);
+        for (int x = cx - half; x <= cx + half; ++x)
+            put(img, x, y, (x == cx - half || x == cx + half) ? Cedar : Tan);
+        if (half > 4 && y % 3 == 0)
+            put(img, cx + ((y * 7) % (half + 1)) - half / 2, y, Ochre);
+    }
+}
+
+void wastelands(QImage& img) {
+    gradient(img, 0, kHorizon, {Ochre, Tan, Tan, Peach});
+    sun(img, 60, 30, 9, Peach, White, Tan);
+    // Rock spires.
+    Shape spires = canvas();
+    spires.poly({{130, 104}, {140, 48}, {150, 44}, {158, 104}})
+        .poly({{164, 104}, {170, 70}, {178, 72}, {184, 104}});
+    spires.poly({{20, 104}, {26, 74}, {34, 76}, {40, 104}});
+    paint(img, spires, {Plum, Cedar, Rope, Tan}, {2, 4, true});
+    hills(img, ridgeLine(91, 100, 2), kHorizon, Rope, Tan, Cedar);
+    // Cracked earth: plates around scattered centres, flattened with depth.
+    Rng rng(92);
+    std::vector<std::pair<double, double>> seeds;
+    for (int i = 0; i < 90; ++i)
+        seeds.emplace_back(rng.range(-10, W + 10), rng.range(0, 100) / 100.0);
+    auto depth = [](int y) { return std::pow((y - kHorizon + 2) / double(H - kHorizon + 2), 0.6); };
+    for (int y = kHorizon; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const double v = depth(y);
+            const double squash = 0.25 + v * 0.9;
+            double d1 = 1e9, d2 = 1e9;
+            for (auto [sx, sv] : seeds) {
+                const double dx = (x - sx) / squash, dy = (v - sv) * 140;
+                const double d = std::hypot(dx, dy);
+                if (d < d1) {
+                    d2 = d1;
+                    d1 = d;
+                } else if (d < d2) {
+                    d2 = d;
+                }
+            }
+            int c = Rope;
+            if (d2 - d1 < 1.3 + v)
+                c = Cedar;
+            else if (d2 - d1 < 2.6 + v * 2 && (x + y) % 2 == 0)
+                c = Ochre;
+            else if (d1 < 3 + v * 4)
+                c = Tan;
+            put(img, x, y, c);
+        }
+    // Dead trees.
+    for (int tx : {16, 214}) {
+        Shape t = canvas();
+        t.rect(tx - 2, 70, 4, 44)
+            .line(tx, 80, tx - 12, 66)
+            .line(tx + 1, 84, tx + 12, 70)
+            .line(tx, 74, tx + 6, 62);
+        t.line(tx - 1, 80, tx - 11, 66).line(tx + 2, 84, tx + 13, 70);
+        paint(img, t, {Ink, Plum, Cedar, Rope}, {0, 1, false});
+        outline(img, Ink);
+    }
+    // Bones.
+    paint(img, canvas().rect(40, 146, 10, 2).ellipse(40, 147, 2, 2).ellipse(50, 147, 2, 2),
+          {Grey, Steel, Ice, White}, {0, 0, false});
+}
+
+void ruins(QImage& img) {
+    gradient(img, 0, kHorizon, {Blue, Teal, Khaki, Peach});
+    hills(img, ridgeLine(101, 84, 6), kHorizon, Moss, Teal);
+    const Ramp stone{Ink, Dim, Grey, Steel};
+    // A broken arch.
+    Shape arch = canvas();
+    arch.rect(86, 46, 12, 60).rect(142, 52, 12, 54).ellipse(120, 50, 34, 16).ellipse(120, 54, 22, 12, false);
+    arch.rect(98, 62, 44, 50, false);
+    arch.poly({{140, 30}, {160, 30}, {160, 56}, {148, 44}}, false);
+    paint(img, arch, stone, {1, 2, true});
+    // Columns, some broken.
+    const int cols[][2] = {{20, 40}, {52, 60}, {188, 36}, {220, 64}};
+    for (auto& c : cols) {
+        Shape col = canvas();
+        col.rect(c[0] - 5, c[1], 11, kHorizon + 4 - c[1])
+            .rect(c[0] - 7, c[1], 15, 4)
+            .rect(c[0] - 7, kHorizon, 15, 4);
+        paint(img, col, stone, {1, 2, true});
+        for (int x = c[0] - 3; x < c[0] + 4; x += 3)
+            for (int y = c[1] + 5; y < kHorizon; ++y)
+                put(img, x, y, Dim);
+        // Ivy.
+        for (int y = c[1] + 6; y < kHorizon; y += 2)
+            put(img, c[0] - 4 + (y / 2) % 3, y, (y / 2) % 2 ? Green : Moss);
+    }
+    rect(img, 0, kHorizon, W, H - kHorizon, Grey);
+    Rng rng(103);
+    for (int row = 0, y = kHorizon + 4; y < H; ++row) {
+        const int hgt = 3 + row * 2, wdt = 10 + row * 4;
+        for (int x = -(row % 2) * wdt / 2; x < W; x += wdt) {
+            const bool broken = rng.chance(18);
+            for (int j = 0; j < hgt && y + j < H; ++j)
+                for (int k = 0; k < wdt - 1; ++k) {
+                    int c = j == hgt - 1 ? Dim : (j == 0 || k == 0 ? Steel : Grey);
+                    if (broken)
+                        c = (j == 0) ? Moss : (((k * 5 + j * 3) % 7 == 0) ? Lime : Green);
+                    put(img, x + k, y + j, c);
+                }
+            if (!broken)
+                for (int k = 1; k < wdt - 1; k += 3)
+                    if (rng.chance(30))
+                        put(img, x + k, y + hgt - 1, Moss);
+        }
+        y += hgt;
+    }
+    for (int i = 0; i < 30; ++i) {
+        // Tufts in the joints.
+        const int x = rng.range(0, W - 1), y = rng.range(kHorizon + 6, H - 1);
+        put(img, x, y, Moss);
+        put(img, x - 1, y - 1, Green);
+        put(img, x + 1, y - 1, Green);
+        put(img, x, y - 2, Lime);
+    }
+}
+
+void bridge(QImage& img) {
+    gradient(img, 0, 90, {Royal, Sky, Cyan, Ice});
+    puffCloud(img, 60, 24, 8);
+    puffCloud(img, 186, 14, 10);
+    // Canyon walls and the river far below.
+    gradient(img, 60, kHorizon, {Teal, Blue, Navy});
+    Shape cliffs = canvas();
+    cliffs.poly({{0, 40}, {30, 46}, {56, 60}, {70, 104}, {0, 104}})
+        .poly({{240, 36}, {206, 44}, {180, 62}, {170, 104}, {240, 104}});
+    paint(img, cliffs, {Plum, Cedar, Rope, Tan}, {2, 4, true});
+    for (int y = 50; y < 104; y += 7)
+        for (int x = 0; x < W; ++x)
+            if (cliffs.at(x, y) && cliffs.at(x, y - 2) && (x + y) % 3)
+                put(img, x, y, Cedar);
+    for (int y = 90; y < kHorizon; ++y)
+        for (int x = 60; x < 180; ++x)
+            if (!cliffs.at(x, y) && (x * 3 + y * 7) % 11 == 0)
+                put(img, x, y, Cyan);
+    // Railing posts and ropes.
+    for (int x = 4; x < W; x += 26)
+        paint(img, canvas().rect(x, 88, 5, 20), {Ink, Cedar, Rope, Tan}, {1, 1, true});
+    for (int x = 0; x < W; ++x) {
+        const int sag = int(std::sin((x % 26) / 26.0 * M_PI) * 3);
+        put(img, x, 92 + sag, Tan);
+        put(img, x, 93 + sag, Cedar);
+        put(img, x, 100 + sag, Tan);
+        put(img, x, 101 + sag, Cedar);
+    }
+    // Deck: boards running toward the viewer, converging on the horizon.
+    const double vanishY = -60;
+    for (int y = 106; y < H; ++y) {
+        const double scale = (y - vanishY) / (H - vanishY);
+        for (int x = 0; x < W; ++x) {
+            const double u = (x - 120) / scale / 14.0 + 100.0;
+            const double f = u - std::floor(u);
+            const int board = int(std::floor(u));
+            int c = (board % 3 == 0) ? Tan : Rope;
+            if (f < 0.08 * (1 + (1 - scale)))
+                c = Cedar;
+            else if (f < 0.2 && c == Rope)
+                c = Tan;
+            // Nail heads on the cross beams.
+            if ((y == 118 || y == 140) && f > 0.45 && f < 0.55)
+                c = Grey;
+            put(img, x, y, c);
+        }
+    }
+    for (int x = 0; x < W; ++x) {
+        put(img, x, 106, Ink);
+        put(img, x, 107, Cedar);
+    }
+}
+
+// ---- Background patterns, 48 x 48 and seamless.
+
+constexpr int P = 48;
+
+void pp(QImage& img, int x, int y, int c) {
+    put(img, ((x % P) + P) % P, ((y % P) + P) % P, c);
+}
+
+void bricks(QImage& img, int brick, int mortar, int lit, int dark, int bw, int bh) {
+    fill(img, mortar);
+    for (int row = 0; row < P / bh; ++row)
+        for (int col = 0; col < P / bw + 1; ++col) {
+            const int x0 = col * bw + (row % 2) * (bw / 2), y0 = row * bh;
+            for (int j = 0; j < bh - 1; ++j)
+                for (int k = 0; k < bw - 1; ++k)
+                    pp(img, x0 + k, y0 + j,
+                       j == 0 || k == 0 ? lit : (j == bh - 2 || k == bw - 2 ? dark : brick));
+        }
+}
+
+void patternInto(QImage& img, int n) {
+    Rng rng(uint64_t(200 + n));
+    switch (n) {
+    case 0: // red bricks
+        bricks(img, Red, Plum, Rose, Plum, 16, 8);
+        for (int i = 0; i < 20; ++i)
+            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), Rose);
+        break;
+    case 1: // grey stone blocks
+        bricks(img, Grey, Ash, Steel, Dim, 24, 12);
+        for (int i = 0; i < 30; ++i)
+            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), Dim);
+        break;
+    case 2: // wooden planks
+        fill(img, Rope);
+        for (int x = 0; x < P; ++x)
+            for (int y = 0; y < P; ++y) {
+                const int u = x % 12;
+                int c = Rope;
+                if (u == 0)
+                    c = Ink;
+                else if (u == 1)
+                    c = Tan;
+                else if (u == 11)
+                    c = Cedar;
+                else if ((y * 3 + x * 5 + (x / 12) * 17) % 23 == 0)
+                    c = Cedar;
+                pp(img, x, y, c);
+            }
+        for (int k = 0; k < 4; ++k) {
+            const int y = (k * 29 + 7) % P;
+            for (int x = k * 12 + 1; x < k * 12 + 11; ++x)
+                pp(img, x, y, Cedar);
+            pp(img, k * 12 + 5, y + 10, Cedar);
+            pp(img, k * 12 + 6, y + 10, Cedar);
+        }
+        break;
+    case 3: // grass
+        fill(img, Green);
+        for (int i = 0; i < 90; ++i) {
+            const int x = rng.range(0, P - 1), y = rng.range(0, P - 1);
+            pp(img, x, y, Moss);
+            pp(img, x - 1, y - 1, Moss);
+            pp(img, x + 1, y - 2, Moss);
+            pp(img, x, y - 1, Lime);
+        }
+        break;
+    case 4: // checker
+        for (int y = 0; y < P; ++y)
+            for (int x = 0; x < P; ++x) {
+                const bool a = ((x / 12) + (y / 12)) % 2;
+                int c = a ? Navy : Royal;
+                if (x % 12 == 0 || y % 12 == 0)
+                    c = a ? Ink : Sky;
+                pp(img, x, y, c);
+            }
+        break;
+    case 5: // waves
+        fill(img, Blue);
+        for (int row = 0; row < 4; ++row)
+            for (int x = 0; x < P; ++x) {
+                const int y = row * 12 + int(std::round(std::sin(x * 2 * M_PI / 24) * 3));
+                pp(img, x, y, White);
+                pp(img, x, y + 1, Cyan);
+                pp(img, x, y + 2, Sky);
+                pp(img, x, y + 6, Navy);
+            }
+        break;
+    case 6: // scales
+        fill(img, Slate);
+        for (int row = -1; row < 5; ++row)
+            for (int col = -1; col < 5; ++col) {
+                const double cx = col * 12 + (row % 2 ? 6 : 0), cy = row * 10;
+                for (int y = 0; y < 14; ++y)
+                    for (int x = 0; x < 12; ++x) {
+                        const double dx = x + 0.5 - 6, dy = y + 0.5;
+                        const double d = std::hypot(dx, dy * 0.9);
+                        if (d < 6.2)
+                            pp(img, int(cx) + x - 6 + 6, int(cy) + y,
+                               d > 5.2 ? Ink : (dy < 3 ? Cyan : (dx < 0 ? Teal : Moss)));
+                    }
+            }
+        break;
+    case 7: // leaves
+        fill(img, Moss);
+        for (int i = 0; i < 16; ++i) {
+            const int cx = (i % 4) * 12 + (i / 4 % 2) * 6, cy = (i / 4) * 12 + 3;
+            for (int j = 0; j < 9; ++j)
+                for (int k = -3; k <= 3; ++k)
+                    if (std::abs(k) <= (j < 5 ? j / 2 + 1 : (9 - j) / 2))
+                        pp(img, cx + k + j / 3, cy + j, k < 0 ? Lime : (k == 0 ? Moss : Green));
+            pp(img, cx + 3, cy + 9, Olive);
+        }
+        break;
+    case 8: // argyle
+        for (int y = 0; y < P; ++y)
+            for (int x = 0; x < P; ++x) {
+                const int dx = std::abs((x % 24) - 12), dy = std::abs((y % 24) - 12);
+                int c = (dx + dy < 12) ? Purple : Plum;
+                if ((x + y) % 12 == 0 || (x - y + 48) % 12 == 0)
+                    c = ((x + y) / 2) % 2 ? Pink : c;
+                pp(img, x, y, c);
+            }
+        break;
+    case 9: // honeycomb
+        fill(img, Ochre);
+        for (int row = -1; row < 5; ++row)
+            for (int col = -1; col < 4; ++col) {
+                const double cx = col * 16 + (row % 2 ? 8 : 0) + 8, cy = row * 12 + 6;
+                for (int y = -7; y <= 7; ++y)
+                    for (int x = -9; x <= 9; ++x) {
+                        const double ax = std::abs(x + 0.5), ay = std::abs(y + 0.5);
+                        const double hex = std::max(ax * 0.866 + ay * 0.5, ay);
+                        if (hex < 6.5)
+                            pp(img, int(cx) + x, int(cy) + y,
+                               hex > 5.5 ? Cedar : (y < -2 ? White : (x < 0 ? Yellow : Tan)));
+                    }
+            }
+        break;
+    case 10: // stars at night
+        fill(img, Ink);
+        for (int i = 0; i < 40; ++i)
+            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), rng.chance(50) ? Navy : Purple);
+        for (int i = 0; i < 6; ++i) {
+            const int x = rng.range(0, P - 1), y = rng.range(0, P - 1);
+            pp(img, x, y, White);
+            pp(img, x - 1, y, Sky);
+            pp(img, x + 1, y, Sky);
+            pp(img, x, y - 1, Sky);
+            pp(img, x, y + 1, Sky);
+        }
+        for (int i = 0; i < 14; ++i)
+            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), Yellow);
+        break;
+    case 11: // tartan
+        for (int y = 0; y < P; ++y)
+            for (int x = 0; x < P; ++x) {
+                const int u = x % 24, v = y % 24;
+                const bool bandX = u < 8, bandY = v < 8;
+                int c = Red;
+                if (bandX && bandY)
+                    c = Navy;
+                else if (bandX || bandY)
+                    c = ((x + y) % 2) ? Navy : Red;
+                if (u == 14 || v == 14)
+                    c = ((x + y) % 2) ? Yellow : c;
+                if (u == 18 || v == 18)
+                    c = ((x + y) % 2) ? Moss : c;
+                pp(img, x, y, c);
+            }
+        break;
+    case 12: // cobblestones
+        fill(img, Ash);
+        for (int i = 0; i < 22; ++i) {
+            const int cx = (i % 5) * 10 + (i / 5 % 2) * 5, cy = (i / 5) * 10 + 4;
+            const int rx = 4 + (i * 7) % 2, ry = 3 + (i * 5) % 2;
+            for (int y = -ry; y <= ry; ++y)
+                for (int x = -rx; x <= rx; ++x) {
+                    const double d = (x * x) / double(rx * rx) + (y * y) / double(ry * ry);
+                    if (d <= 1.0)
+                        pp(img, cx + x, cy + y,
+                           d > 0.7 ? (y < 0 && x < 0 ? Steel : Dim) : (y < -1 ? Steel : Grey));
+                }
+        }
+        break;
+    default: { // lava cracks
+        fill(img, Plum);
+        for (int i = 0; i < 30; ++i)
+            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), Cedar);
+        for (int c = 0; c < 6; ++c) {
+            int x = rng.range(0, P - 1), y = rng.range(0, P - 1);
+            for (int k = 0; k < 22; ++k) {
+                pp(img, x, y, k % 5 == 0 ? Yellow : Orange);
+                pp(img, x, y + 1, Red);
+                x += 1;
+                y += rng.range(-1, 1);
+            }
+        }
+        break;
+    }
+    }
+}
+
+} // namespace
+
+QImage pattern(int n) {
+    QImage img = opaque(P, P, Black);
+    patternInto(img, n);
+    return img;
+}
+
+QImage backdrop() {
+    // Dark mottled slate in a thin gold frame: no direction, so it stands any
+    // stretching the menu screens give it.
+    const int BW = 400, BH = 300;
+    QImage img = opaque(BW, BH, Ink);
+    Rng rng(300);
+    for (int i = 0; i < 260; ++i) {
+        const int cx = rng.range(0, BW), cy = rng.range(0, BH), r = rng.range(6, 26);
+        const int c = rng.chance(50) ? Navy : Slate;
+        for (int y = cy - r; y <= cy + r; ++y)
+            for (int x = cx - r; x <= cx + r; ++x) {
+                const double d = std::hypot(x - cx, y - cy) / r;
+                if (d < 1.0 && kBayer[y & 3][x & 3] < int((1.0 - d) * 10))
+                    put(img, x, y, c);
+            }
+    }
+    for (int i = 0; i < 500; ++i)
+        put(img, rng.range(0, BW - 1), rng.range(0, BH - 1), Plum);
+    for (int k = 0; k < 6; ++k) {
+        const int c = k == 0 || k == 5 ? Ink : (k == 1 ? Yellow : (k == 4 ? Cedar : Ochre));
+        for (int x = k; x < BW - k; ++x) {
+            put(img, x, k, k == 2 ? Yellow : c);
+            put(img, x, BH - 1 - k, k == 2 ? Cedar : c);
+        }
+        for (int y = k; y < BH - k; ++y) {
+            put(img, k, y, k == 2 ? Yellow : c);
+            put(img, BW - 1 - k, y, k == 2 ? Cedar : c);
+        }
+    }
+    return img;
+}
+
+QImage cloud(int which) {
+    const int w = which == 1 ? 96 : (which == 3 ? 72 : 48);
+    const int h = which == 1 ? 56 : (which == 3 ? 40 : 28);
+    QImage img = blank(w, h);
+    Shape s(w, h);
+    s.ellipse(w * 0.5, h * 0.66, w * 0.46, h * 0.28)
+        .ellipse(w * 0.33, h * 0.5, w * 0.2, h * 0.3)
+        .ellipse(w * 0.58, h * 0.38, w * 0.24, h * 0.34)
+        .ellipse(w * 0.78, h * 0.58, w * 0.16, h * 0.24);
+    paint(img, s, {Steel, Ice, White, White}, {1, std::max(2, h / 10), true});
+    // Translucent, so the map stays readable under the weather.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (qAlpha(p))
+                img.setPixel(x, y, qRgba(qRed(p), qGreen(p), qBlue(p), 190));
+        }
+    return img;
+}
+
+QImage arena(int stage) {
+    QImage img = opaque(W, H, Black);
+    switch (stage) {
+    case 0:
+        desert(img);
+        break;
+    case 1:
+        arctic(img);
+        break;
+    case 2:
+        plains(img);
+        break;
+    case 3:
+        forest(img);
+        break;
+    case 4:
+        underground(img);
+        break;
+    case 5:
+        volcano(img);
+        break;
+    case 6:
+        town(img);
+        break;
+    case 7:
+        castle(img);
+        break;
+    case 8:
+        hillsArena(img);
+        break;
+    case 9:
+        wastelands(img);
+        break;
+    case 10:
+        ruins(img);
+        break;
+    default:
+        bridge(img);
+        break;
+    }
+    return img;
+}
+
+} // namespace art

@@ -1,0 +1,137 @@
+#include "writers.h"
+
+#include <QFile>
+#include <QImageWriter>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+
+namespace art {
+
+bool writePng(const QImage& img, const QString& path, QString& error) {
+    QImageWriter w(path, "png");
+    if (!w.write(img)) {
+        error = path + ": " + w.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeBmp(const QImage& img, const QString& path, QString& error) {
+    QImageWriter w(path, "bmp");
+    if (!w.write(img.convertToFormat(QImage::Format_RGB32))) {
+        error = path + ": " + w.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeJpeg(const QImage& img, const QString& path, int quality, QString& error) {
+    FILE* f = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!f) {
+        error = path + ": cannot open for writing";
+        return false;
+    }
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct c{};
+    jpeg_error_mgr e{};
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = JDIMENSION(rgb.width());
+    c.image_height = JDIMENSION(rgb.height());
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, quality, TRUE);
+    for (int i = 0; i < c.num_components; ++i) {
+        c.comp_info[i].h_samp_factor = 1;
+        c.comp_info[i].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&c, TRUE);
+    for (int y = 0; y < rgb.height(); ++y) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(y));
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    const bool ok = std::fclose(f) == 0;
+    if (!ok)
+        error = path + ": write failed";
+    return ok;
+}
+
+bool writeGif(const QImage& src, const QString& path, QString& error) {
+    const QImage img = src.convertToFormat(QImage::Format_ARGB32);
+    std::map<QRgb, int> index;
+    bool transparent = false;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (qAlpha(p) < 128)
+                transparent = true;
+            else
+                index.emplace(p | 0xff000000, 0);
+        }
+    const int used = int(index.size()) + (transparent ? 1 : 0);
+    if (used > 256) {
+        error = path + ": more than 256 colours";
+        return false;
+    }
+    int bits = 1;
+    while ((1 << bits) < used)
+        ++bits;
+    ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
+    int n = 0;
+    for (auto& [colour, i] : index) {
+        i = n;
+        map->Colors[n].Red = GifByteType(qRed(colour));
+        map->Colors[n].Green = GifByteType(qGreen(colour));
+        map->Colors[n].Blue = GifByteType(qBlue(colour));
+        ++n;
+    }
+    const int clear = n;
+    for (; n < (1 << bits); ++n)
+        map->Colors[n] = GifColorType{0, 0, 0};
+
+    int status = 0;
+    GifFileType* gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &status);
+    if (!gif) {
+        GifFreeMapObject(map);
+        error = path + ": " + GifErrorString(status);
+        return false;
+    }
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, img.width(), img.height(), bits, 0, map) == GIF_OK;
+    if (ok && transparent) {
+        GraphicsControlBlock gcb{};
+        gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
+        gcb.TransparentColor = clear;
+        GifByteType ext[4];
+        EGifGCBToExtension(&gcb, ext);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK;
+    }
+    ok = ok && EGifPutImageDesc(gif, 0, 0, img.width(), img.height(), false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> line(size_t(img.width()));
+    for (int y = 0; ok && y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            line[size_t(x)] = GifPixelType(qAlpha(p) < 128 ? clear : index[p | 0xff000000]);
+        }
+        ok = EGifPutLine(gif, line.data(), img.width()) == GIF_OK;
+    }
+    if (!ok)
+        error = path + ": " + GifErrorString(gif->Error);
+    if (EGifCloseFile(gif, &status) != GIF_OK && ok) {
+        error = path + ": " + GifErrorString(status);
+        ok = false;
+    }
+    GifFreeMapObject(map);
+    return ok;
+}
+
+} // namespace art
