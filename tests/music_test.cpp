@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+#include <SDL_mixer.h>
+
+#include <atomic>
+
 #include "core/music.h"
 #include "platform/sdl_sound.h"
 #include "support/test_game.h"
@@ -327,6 +331,45 @@ TEST_F(SdlSoundTest, PlaysAnEffectAndAPieceOnTheDummyDriver) {
     EXPECT_FALSE(sound.device().playing());
 }
 
+namespace {
+std::atomic<int> g_peak{0};
+
+// Runs on the mixer's thread after each mixed block: the loudest sample since the last reset.
+void measurePeak(void*, Uint8* stream, int length) {
+    const auto* samples = reinterpret_cast<const Sint16*>(stream);
+    int peak = g_peak.load();
+    for (int i = 0; i < length / 2; ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    }
+    g_peak.store(peak);
+}
+
+// Waits up to `ms` for the output to carry sound; returns the loudest sample seen.
+int peakWithin(int ms) {
+    g_peak.store(0);
+    QElapsedTimer clock;
+    clock.start();
+    while (g_peak.load() == 0 && clock.elapsed() < ms) {
+        QTest::qWait(20);
+    }
+    return g_peak.load();
+}
+} // namespace
+
+TEST_F(SdlSoundTest, TheMixerOutputCarriesThePieceAndTheEffect) {
+    SdlSound sound(game.ctx);
+    ASSERT_TRUE(sound.audio().isOpen());
+    Mix_SetPostMix(measurePeak, nullptr);
+    EXPECT_EQ(peakWithin(200), 0) << "silence before anything plays";
+    sound.PlayMusic(2);
+    EXPECT_GT(peakWithin(3000), 0) << "the synthesizer renders the piece";
+    sound.StopMusic();
+    QTest::qWait(100);
+    sound.playEffect(2);
+    EXPECT_GT(peakWithin(1000), 0);
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
 TEST_F(SdlSoundTest, MissingPieceIsSilent) {
     SdlSound sound(game.ctx);
     sound.PlayMusic(42);
@@ -356,4 +399,19 @@ TEST(SdlMusicDevice, SeesTheEndOfAShortPieceAfterItsPlayingTime) {
     EXPECT_TRUE(device.atEnd());
     EXPECT_GE(clock.elapsed(), 80);
     EXPECT_LT(clock.elapsed(), 1000);
+
+    // The holder's restart: close, open, play starts the piece from its beginning again.
+    device.close();
+    EXPECT_FALSE(device.playing());
+    ASSERT_TRUE(device.open(path));
+    device.play();
+    EXPECT_TRUE(device.playing());
+    EXPECT_FALSE(device.atEnd());
+    EXPECT_NEAR(device.length(), 0.1, 1e-6);
+
+    // Another piece, or one that is gone, is loaded anew.
+    EXPECT_FALSE(device.open(dir.filePath(QStringLiteral("gone.mid"))));
+    EXPECT_TRUE(device.atEnd());
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(device.open(path));
 }

@@ -65,10 +65,26 @@ QString SdlAudio::driver() const {
 
 SdlMusicDevice::~SdlMusicDevice() {
     close();
+    forget();
+}
+
+void SdlMusicDevice::forget() {
+    if (music_) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    loadedPath_.clear();
+    length_ = 0;
 }
 
 bool SdlMusicDevice::open(const QString& path) {
     close();
+    // Loading a piece sets up a synthesizer with its sound font (about 0.1 s); a piece that loops is
+    // reopened from the one already loaded, so the restart does not stall the game.
+    if (music_ && path == loadedPath_ && QFileInfo::exists(path)) {
+        return true;
+    }
+    forget();
     if (!audio_.isOpen()) {
         return false;
     }
@@ -81,12 +97,9 @@ bool SdlMusicDevice::open(const QString& path) {
     if (!music_) {
         return false;
     }
+    loadedPath_ = path;
     const double reported = Mix_MusicDuration(music_);
-    if (reported > 0) {
-        length_ = reported;
-    } else {
-        length_ = MidiFileSeconds(data).value_or(0.0);
-    }
+    length_ = reported > 0 ? reported : MidiFileSeconds(data).value_or(0.0);
     return true;
 }
 
@@ -99,17 +112,14 @@ void SdlMusicDevice::play() {
 }
 
 void SdlMusicDevice::close() {
-    if (music_) {
+    if (started_) {
         Mix_HaltMusic();
-        Mix_FreeMusic(music_);
-        music_ = nullptr;
     }
-    length_ = 0;
     started_ = false;
 }
 
 bool SdlMusicDevice::playing() const {
-    return music_ && Mix_PlayingMusic() != 0;
+    return started_ && Mix_PlayingMusic() != 0;
 }
 
 bool SdlMusicDevice::atEnd() const {

@@ -38,13 +38,15 @@ public:
     void play() override;
     void close() override;
     bool atEnd() const override;
-    // Playing time of the open piece in seconds, 0 when unknown.
+    // Playing time of the loaded piece in seconds, 0 when unknown.
     double length() const { return length_; }
     bool playing() const;
 
 private:
+    void forget();
     const SdlAudio& audio_;
     _Mix_Music* music_ = nullptr;
+    QString loadedPath_;
     double length_ = 0;
     bool started_ = false;
     std::chrono::steady_clock::time_point startTime_;
