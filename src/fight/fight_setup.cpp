@@ -4,7 +4,10 @@
 #include "core/game_hooks.h"
 #include "core/stats.h"
 #include "fight/fight_outcome.h"
+#include "fight/frm_fight.h"
 #include "platform/random.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -131,17 +134,10 @@ void BuildMultiplayerChicken(GameState& s, Random& random, const MultiplayerChoi
     s.ActiveChicken = 0;
 }
 
-#if __has_include("fight/frm_fight.h")
-#include "fight/frm_fight.h"
-#include <QPointer>
-
 void StartFight(GameContext& ctx, const ArcadeOpponentChoice& arcade) {
     GenerateOpponent(ctx, arcade);
+    // The screen deletes itself when it closes; the guard sees that.
     QPointer<frmFight> fight = new frmFight(ctx);
-    if (fight->objectName().isEmpty()) {
-        fight->setObjectName(QStringLiteral("frmFight"));
-    }
-    ctx.screens.add(QStringLiteral("frmFight"), fight);
     bool won = false;
     fight->onEnemyDead = [&ctx, &won, fight] {
         if (fight) {
@@ -161,8 +157,3 @@ void StartFight(GameContext& ctx, const ArcadeOpponentChoice& arcade) {
         ShowEnding(ctx);
     }
 }
-#else
-void StartFight(GameContext& ctx, const ArcadeOpponentChoice& arcade) {
-    GenerateOpponent(ctx, arcade);
-}
-#endif
