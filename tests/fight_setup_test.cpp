@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/picture_library.h"
+#include "fight/fight_clock.h"
 #include "fight/fight_setup.h"
+#include "fight/frm_fight.h"
 #include "support/test_game.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 struct Range {
@@ -377,4 +384,72 @@ TEST(MultiplayerBuilder, HostChoosesTheStageOrDrawsAnyOfTwelve) {
     EXPECT_EQ(drawn.random.draws()[0].low, 0);
     EXPECT_EQ(drawn.random.draws()[0].count, 12);
     EXPECT_EQ(drawn.state().Stage, 11);
+}
+
+namespace {
+// A story hero in slot 0 strong or weak enough to decide the final the way the test wants.
+void setStoryHero(GameState& s, bool strong) {
+    s.FightMode = 0;
+    s.Stage = 7;
+    s.GameLevel = 7;
+    s.TrainerPic = Pic::Frank;
+    s.TrainerName = QStringLiteral("Frank");
+    s.ActiveChicken = 0;
+    s.ChickenName[0] = QStringLiteral("Pecky");
+    s.ChickenType[0] = ChickenTypeId::Earth;
+    s.ChickenRank[0] = 10;
+    s.ChickenMaxHP[0] = s.ChickenHP[0] = strong ? 250 : 1;
+    s.ChickenPower[0] = strong ? 200 : 1;
+    s.ChickenDefense[0] = strong ? 200 : 1;
+    s.ChickenSpeed[0] = strong ? 70 : 1;
+    s.ChickenAttack[0] = 10;
+    s.ChickenArmor[0] = 3;
+    s.AutoAttack = kTrue;
+}
+} // namespace
+
+TEST(StartFight, TheEndingFollowsAWonFinalOnceTheFightHasClosed) {
+    for (const bool strong : {true, false}) {
+        SCOPED_TRACE(strong ? "won" : "lost");
+        TestGame game;
+        PictureLibrary pictures;
+        game.ctx.pictures = &pictures;
+        game.random.fallbackToLow(true);
+        setStoryHero(game.state(), strong);
+        QPointer<QWidget> fightSeen;
+        game.dialogs.onModal = [&](QWidget& screen) {
+            if (screen.objectName() != QLatin1String("frmFight")) {
+                return;
+            }
+            auto& fight = static_cast<frmFight&>(screen);
+            fightSeen = &fight;
+            FightClock clock(fight.engine());
+            clock.runUntilDecided(10 * 60 * 1000);
+            QTimer* outcome = strong ? fight.tmrEnemyDead : fight.tmrHeroDead;
+            ASSERT_TRUE(outcome->isActive());
+            outcome->setInterval(1);
+            EXPECT_TRUE(QTest::qWaitFor([&fightSeen] { return !fightSeen || !fightSeen->isVisible(); }, 500));
+        };
+        int endings = 0;
+        bool fightGoneAtEnding = false;
+        game.ctx.hooks.showEnding = [&] {
+            ++endings;
+            fightGoneAtEnding = fightSeen.isNull();
+        };
+        StartFight(game.ctx);
+        EXPECT_EQ(game.state().OppTrainerName, QStringLiteral("Myst"));
+        EXPECT_EQ(endings, strong ? 1 : 0);
+        if (strong) {
+            EXPECT_TRUE(fightGoneAtEnding);
+            EXPECT_EQ(game.state().GameLevel, 8);
+            EXPECT_EQ(game.state().MusicTrack, 3);
+        } else {
+            EXPECT_EQ(game.state().GameLevel, 7);
+            EXPECT_EQ(game.state().MusicTrack, 2);
+            QWidget* title = game.ctx.screens.find(QStringLiteral("frmTitle"));
+            ASSERT_NE(title, nullptr) << "a lost story fight ends at the title";
+            EXPECT_TRUE(title->isVisible());
+            title->close();
+        }
+    }
 }
