@@ -425,7 +425,10 @@ void frmArcade::start() {
     QPointer<frmArcade> self(this);
     StartFight(ctx_, OpponentChoiceFrom(settings));
     if (self) {
+        // Back from the fight: the options take the keys again.
         highlight();
+        raise();
+        activateWindow();
     }
 }
 
