@@ -578,13 +578,15 @@ void Composer::realiseTune(const std::vector<PlannedNote>& plan, int center, int
                            : tuneIndex_;
             const int from = sign(tuneIndex_ - goal) == 0 ? 1 : sign(tuneIndex_ - goal);
             index = goal + distance * from;
-            // On a strong beat only a step above the goal or a leading note may lean on the chord, and
-            // never a minor ninth above its root.
+            // On a strong beat only a step above the goal, or the leading note before the tonic, may lean
+            // on the chord, and never a minor ninth above its root.
             if (strong && !isChordDegree(chord, index)) {
                 const ScaleSteps scale = chordScale(mode_, chord);
                 const int pitch = pitchOf(index, tonicPitch_, scale);
                 const int goalPitch = pitchOf(goal, tonicPitch_, scale);
-                const bool leaning = distance == 1 && (index == goal + 1 || pitch == goalPitch - 1);
+                const bool finalGoal = target < plan.size() && plan[target].aim == Aim::FinalCadence;
+                const bool leaning =
+                    distance == 1 && (index == goal + 1 || (finalGoal && pitch == goalPitch - 1));
                 const int overRoot = ((pitch - spec_.tonic - chord.rootSemitone) % 12 + 12) % 12;
                 if (!leaning || overRoot == 1)
                     index = nearestChordIndex(index, chord, -from);
