@@ -442,10 +442,34 @@ void frmFight::walk() {
         }
         pic[n]->move(w.position());
         if (w.frame() >= 0) {
-            pic[n]->setPixmap(Picture(ctx_, PicGroup::Tiles, w.frame()));
+            pic[n]->setPixmap(walkingSprite(w.frame()));
         }
         pic[n]->show();
     }
+}
+
+QPixmap frmFight::walkingSprite(int frame) {
+    const auto cached = sprites_.constFind(frame);
+    if (cached != sprites_.constEnd()) {
+        return *cached;
+    }
+    QPixmap result;
+    if (ctx_.pictures) {
+        QImage sprite = ctx_.pictures->image(PicGroup::Tiles, frame).convertToFormat(QImage::Format_ARGB32);
+        const QImage& mask = ctx_.pictures->image(PicGroup::Tiles, WalkMaskFor(frame));
+        if (!sprite.isNull() && mask.size() == sprite.size()) {
+            for (int y = 0; y < sprite.height(); ++y) {
+                for (int x = 0; x < sprite.width(); ++x) {
+                    if (qGray(mask.pixel(x, y)) > 127) {
+                        sprite.setPixel(x, y, qRgba(0, 0, 0, 0));
+                    }
+                }
+            }
+        }
+        result = QPixmap::fromImage(sprite);
+    }
+    sprites_.insert(frame, result);
+    return result;
 }
 
 void frmFight::showEvent(QShowEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -117,12 +119,15 @@ private:
     void walk();
     void outcomeFired(QTimer* timer, const std::function<void()>& handler);
     QTimer* makeTimer(int interval, bool precise);
+    // A walking frame with its mask applied, so the arena shows around the chicken.
+    QPixmap walkingSprite(int frame);
 
     GameContext& ctx_;
     ComputerOpponent computer_;
     FightEngine engine_;
     ChickenWalker opponentWalker_;
     ChickenWalker heroWalker_;
+    QHash<int, QPixmap> sprites_;
     bool borderPainted_ = false;
     bool closed_ = false;
 };
