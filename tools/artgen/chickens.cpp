@@ -2,6 +2,7 @@
 
 #include "raster.h"
 
+#include <array>
 #include <cmath>
 
 namespace art {
@@ -141,131 +142,164 @@ void paintSprite(QImage& img, const SpriteParts& p, const Breed& b, bool back) {
 
 // ---- The big picture, facing right.
 
+// A feather or leaf: a lens from its root to its tip.
+void lens(Shape& s, double x0, double y0, double x1, double y1, double width) {
+    const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+    const double dx = x1 - x0, dy = y1 - y0, len = std::max(0.01, std::hypot(dx, dy));
+    const double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    s.poly({{x0, y0}, {mx + nx, my + ny}, {x1, y1}, {mx - nx, my - ny}});
+}
+
 void chickenBody(QImage& img, int type) {
     const Breed& b = kBreeds[type - 1];
     const int W = 65;
     auto s = [&] { return Shape(W, W); };
     const bool sturdy = type == 1;
+    const double hx = 46, hy = 18; // head centre
 
-    // Legs.
+    // Legs and toes pointing ahead.
     Shape legs = s();
     const int legW = sturdy ? 4 : 3;
-    legs.rect(26, 46, legW, 13).rect(35, 46, legW, 13);
-    legs.rect(22, 57, legW + 7, 3).rect(31, 57, legW + 7, 3);
+    legs.rect(27, 47, legW, 11).rect(36, 47, legW, 11);
+    legs.rect(25, 57, legW + 7, 2).rect(34, 57, legW + 7, 2);
     paint(img, legs, b.legs, {1, 1, false});
 
-    // Tail by type.
+    // Tail by type, rising from the back.
     Shape tail = s();
     switch (type) {
-    case 1: // leafy fan
-        tail.ellipse(13, 22, 7, 13).ellipse(8, 28, 6, 10).ellipse(17, 15, 5, 9);
+    case 1: // leaves
+        lens(tail, 22, 36, 8, 12, 8);
+        lens(tail, 21, 38, 3, 24, 8);
+        lens(tail, 23, 34, 18, 8, 7);
         break;
     case 2: // icicles
-        tail.poly({{20, 36}, {4, 10}, {12, 22}, {10, 4}, {18, 20}, {20, 6}, {23, 26}, {26, 30}});
+        tail.poly({{22, 38}, {5, 12}, {13, 23}, {11, 4}, {19, 21}, {21, 7}, {25, 28}, {27, 32}});
         break;
     case 3: // a fish's fin
-        tail.poly({{20, 38}, {3, 18}, {9, 26}, {5, 36}, {13, 34}, {8, 46}, {22, 42}});
+        tail.poly({{22, 40}, {4, 20}, {10, 28}, {5, 37}, {13, 36}, {8, 47}, {24, 43}});
         break;
     case 4: // long streamers
-        tail.poly({{20, 38}, {6, 14}, {3, 20}, {12, 32}, {2, 32}, {14, 42}});
+        lens(tail, 22, 38, 4, 10, 6);
+        lens(tail, 22, 40, 1, 22, 6);
+        lens(tail, 22, 41, 3, 35, 5);
         break;
     case 5: // ragged shadow
-        tail.poly({{20, 38}, {5, 10}, {9, 20}, {2, 22}, {10, 30}, {1, 36}, {12, 38}, {8, 46}, {20, 42}});
+        tail.poly({{22, 40}, {6, 10}, {10, 20}, {3, 22}, {11, 30}, {2, 36}, {13, 38}, {9, 46}, {22, 43}});
         break;
     default: // flames
-        tail.poly({{20, 38}, {7, 6}, {13, 18}, {12, 2}, {19, 18}, {22, 8}, {24, 28}});
-        tail.poly({{18, 40}, {2, 22}, {10, 28}, {3, 38}});
+        tail.poly({{22, 40}, {8, 6}, {14, 18}, {13, 2}, {20, 18}, {23, 8}, {26, 30}});
+        tail.poly({{20, 42}, {3, 24}, {11, 30}, {4, 40}});
         break;
     }
     paint(img, tail, b.tail, {2, 2, true});
+    if (type == 1)
+        for (auto [x0, y0, x1, y1] :
+             std::initializer_list<std::array<int, 4>>{{21, 35, 10, 15}, {20, 37, 5, 25}})
+            paintFlat(img, Shape(W, W).line(x0, y0, x1, y1), Moss);
 
-    // Body.
+    // Plump body with a round breast, and a short thick neck.
     Shape body = s();
-    if (sturdy)
-        body.ellipse(31, 38, 15, 12);
-    else
-        body.ellipse(31, 38, 13.5, 11);
-    body.poly({{36, 30}, {42, 14}, {50, 16}, {46, 36}});
+    body.ellipse(31, 38, sturdy ? 16 : 14.5, sturdy ? 12.5 : 11.5).ellipse(40, 35, 9, 10);
+    body.poly({{37, 32}, {40, 21}, {51, 21}, {48, 34}});
     paint(img, body, b.body, {3, 3, true});
 
     // Wing: Sky chickens hold big wings up.
     Shape wing = s();
     if (type == 4) {
-        wing.poly({{24, 34}, {10, 10}, {18, 12}, {20, 6}, {27, 12}, {30, 8}, {34, 32}});
+        lens(wing, 30, 34, 12, 8, 10);
+        lens(wing, 32, 34, 22, 4, 9);
+        lens(wing, 28, 36, 8, 20, 8);
     } else {
-        wing.ellipse(29, 37, 9, 6);
-        wing.poly({{20, 36}, {28, 31}, {16, 42}});
+        wing.ellipse(29, 37, 9.5, 6.5);
+        lens(wing, 30, 37, 15, 44, 6);
     }
     paint(img, wing, b.wing, {2, 2, true});
-    if (type == 4)
-        for (int k = 0; k < 4; ++k)
-            for (int j = 0; j < 12; ++j)
-                put(img, 18 + k * 4 - j / 3, 14 + j + k, b.wing.shadow);
-    else
+    if (type != 4)
         for (int k = 0; k < 3; ++k)
             for (int j = 0; j < 5; ++j)
-                put(img, 24 + k * 4 + j, 37 + j / 2, b.wing.shadow);
+                put(img, 22 + k * 4 + j, 38 + j / 2, b.wing.shadow);
 
     // Head.
-    Shape head = s();
-    head.ellipse(47, 15, 7.5, 7.5);
-    paint(img, head, b.body, {2, 2, true});
+    paint(img, Shape(W, W).ellipse(hx, hy, 7.5, 7.5), b.body, {2, 2, true});
 
     // Comb by type.
     Shape comb = s();
     switch (type) {
     case 1: // leaves
-        comb.ellipse(44, 6, 3, 5).ellipse(49, 5, 3, 5.5).ellipse(53, 8, 2.5, 4);
+        lens(comb, hx - 3, hy - 5, hx - 6, hy - 14, 5);
+        lens(comb, hx, hy - 6, hx + 1, hy - 15, 5);
+        lens(comb, hx + 3, hy - 5, hx + 7, hy - 12, 4.5);
         break;
     case 2: // frost crest
-        comb.poly({{41, 10}, {42, 0}, {45, 7}, {47, -1}, {49, 7}, {53, 1}, {53, 10}});
+        comb.poly({{hx - 5, hy - 7},
+                   {hx - 4, hy - 17},
+                   {hx - 1, hy - 10},
+                   {hx + 1, hy - 18},
+                   {hx + 3, hy - 10},
+                   {hx + 7, hy - 16},
+                   {hx + 7, hy - 7}});
         break;
     case 3: // fin down the neck
-        comb.poly({{40, 12}, {45, 2}, {53, 5}, {50, 9}, {44, 16}, {40, 28}, {36, 24}});
+        comb.poly({{hx - 6, hy - 5},
+                   {hx - 1, hy - 15},
+                   {hx + 7, hy - 12},
+                   {hx + 4, hy - 8},
+                   {hx - 2, hy - 2},
+                   {hx - 6, hy + 10},
+                   {hx - 10, hy + 6}});
         break;
     case 4: // feather plume
-        comb.ellipse(44, 6, 2, 5).ellipse(47, 4, 2, 6).ellipse(50, 6, 2, 5);
+        lens(comb, hx - 2, hy - 6, hx - 5, hy - 16, 4);
+        lens(comb, hx, hy - 6, hx + 1, hy - 17, 4);
+        lens(comb, hx + 2, hy - 6, hx + 6, hy - 15, 4);
         break;
     case 5: // hood of dark feathers
-        comb.poly({{38, 20}, {40, 6}, {46, 3}, {54, 6}, {50, 9}, {44, 9}, {42, 22}});
+        comb.poly({{hx - 8, hy + 2},
+                   {hx - 6, hy - 12},
+                   {hx, hy - 15},
+                   {hx + 8, hy - 12},
+                   {hx + 4, hy - 9},
+                   {hx - 2, hy - 9},
+                   {hx - 4, hy + 4}});
         break;
     default: // horns
-        comb.poly({{42, 10}, {36, 2}, {38, 0}, {46, 8}});
-        comb.poly({{50, 9}, {54, 1}, {57, 2}, {53, 11}});
+        comb.poly({{hx - 4, hy - 6}, {hx - 10, hy - 16}, {hx - 8, hy - 18}, {hx, hy - 8}});
+        comb.poly({{hx + 4, hy - 7}, {hx + 8, hy - 17}, {hx + 11, hy - 16}, {hx + 7, hy - 5}});
         break;
     }
     paint(img, comb, b.comb, {1, 1, true});
 
     // Beak, wattle, eye.
-    Shape beak = s();
-    beak.poly({{53, 12}, {62, 15}, {53, 18}});
-    paint(img, beak, b.beak, {1, 1, true});
-    paint(img, Shape(W, W).ellipse(53, 21, 2.5, 3.5), {Plum, b.wattle, b.wattle, b.wattle}, {0, 0, true});
-    Shape eye = s();
-    eye.ellipse(49, 13, 2, 2.2);
-    paintFlat(img, eye, type >= 5 ? Yellow : White);
-    put(img, 50, 13, b.eye == Yellow ? int(Orange) : int(b.eye));
-    put(img, 50, 14, b.eye == Yellow ? int(Orange) : int(b.eye));
+    paint(img, Shape(W, W).poly({{hx + 6, hy - 3}, {hx + 15, hy}, {hx + 6, hy + 3}}), b.beak, {1, 1, true});
+    paint(img, Shape(W, W).ellipse(hx + 6.5, hy + 6, 2.5, 3.5), {Plum, b.wattle, b.wattle, b.wattle},
+          {0, 0, true});
+    paintFlat(img, Shape(W, W).ellipse(hx + 2.5, hy - 2, 2.2, 2.4), type >= 5 ? Yellow : White);
+    const int pupil = b.eye == Yellow ? int(Orange) : int(b.eye);
+    put(img, int(hx) + 3, int(hy) - 2, pupil);
+    put(img, int(hx) + 3, int(hy) - 1, pupil);
     if (type >= 5) {
         // A glow around the eye.
-        put(img, 46, 12, type == 5 ? Pink : Orange);
-        put(img, 52, 12, type == 5 ? Pink : Orange);
+        put(img, int(hx) - 1, int(hy) - 3, type == 5 ? Pink : Orange);
+        put(img, int(hx) + 6, int(hy) - 3, type == 5 ? Pink : Orange);
     }
 
     // Markings.
     if (type == 2)
-        for (auto [x, y] : std::initializer_list<std::pair<int, int>>{{24, 43}, {34, 46}, {39, 33}, {30, 30}})
-            put(img, x, y, Cyan), put(img, x + 1, y, Cyan), put(img, x, y + 1, Cyan),
-                put(img, x - 1, y, Cyan), put(img, x, y - 1, Cyan);
+        for (auto [x, y] :
+             std::initializer_list<std::pair<int, int>>{{22, 44}, {34, 46}, {40, 32}, {30, 30}}) {
+            put(img, x, y, Cyan);
+            put(img, x + 1, y, Cyan);
+            put(img, x - 1, y, Cyan);
+            put(img, x, y + 1, Cyan);
+            put(img, x, y - 1, Cyan);
+        }
     if (type == 3)
         for (int k = 0; k < 4; ++k)
             for (int j = 0; j < 3; ++j)
-                put(img, 25 + k * 5 + j, 45 - (j == 1), Cyan);
-    if (type == 6) {
-        Shape flame = s();
-        flame.poly({{26, 46}, {30, 38}, {33, 44}, {36, 36}, {39, 46}});
-        paint(img, flame, {Orange, Orange, Yellow, White}, {1, 0, false});
-    }
+                put(img, 25 + k * 5 + j, 46 - (j == 1), Cyan);
+    if (type == 6)
+        paint(img, Shape(W, W).poly({{28, 48}, {31, 40}, {34, 46}, {37, 38}, {40, 48}}),
+              {Orange, Orange, Yellow, White}, {1, 0, false});
     outline(img);
 }
 

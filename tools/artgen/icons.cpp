@@ -36,14 +36,16 @@ QImage shieldIcon() {
 }
 
 QImage clawIcon() {
+    // Three talon slashes.
     QImage img = blank(N, N);
     for (int k = 0; k < 3; ++k) {
+        const double x0 = 0.5 + k * 5.2;
         Shape slash = sq();
-        const double o = k * 4.0;
-        slash.poly({{3 + o, 1}, {5.5 + o, 1}, {11 + o * 0.5, 15}, {9 + o * 0.5, 15}});
-        paint(img, slash, {Plum, Red, Rose, White}, {1, 1, false});
+        slash.poly({{x0 + 7, 0.5}, {x0 + 6.4, 8}, {x0 + 0.5, 16.5}, {x0 + 1.7, 8}});
+        paint(img, slash, {Red, Red, Rose, White}, {1, 0, false});
     }
-    return finish(img);
+    outline(img, Plum);
+    return img;
 }
 
 QImage defendIcon() {
@@ -59,14 +61,14 @@ QImage defendIcon() {
 QImage cornIcon() {
     QImage img = blank(N, N);
     Shape cob = sq();
-    cob.poly({{5, 12}, {10, 1}, {14, 3}, {9, 14}});
+    cob.ellipse(8.5, 7, 3.6, 6.5);
     paint(img, cob, {Ochre, Tan, Yellow, White}, {1, 1, false});
-    for (int y = 3; y < 14; y += 2)
-        for (int x = 4; x < 15; x += 2)
-            if (cob.at(x, y) && cob.at(x + 1, y + 1))
-                put(img, x, y, Ochre);
+    for (int y = 2; y < 14; y += 2)
+        for (int x = 6; x < 12; x += 2)
+            if (cob.at(x, y) && cob.at(x + 1, y + 1) && cob.at(x - 1, y))
+                put(img, x + (y / 2) % 2, y + 1, Ochre);
     Shape husk = sq();
-    husk.poly({{2, 16}, {5, 8}, {8, 13}}).poly({{4, 16}, {12, 12}, {9, 16}});
+    husk.poly({{8.5, 16.5}, {2, 6}, {4.5, 7}, {8.5, 13}}).poly({{8.5, 16.5}, {15, 6}, {12.5, 7}, {8.5, 13}});
     paint(img, husk, {Slate, Moss, Green, Lime}, {1, 1, false});
     return finish(img);
 }
@@ -82,23 +84,27 @@ QImage rockWallIcon() {
 }
 
 QImage snowflakeIcon() {
+    // Eight arms with forked tips.
     QImage img = blank(N, N);
     Shape s = sq();
-    for (int a = 0; a < 6; ++a) {
-        const double ang = a * M_PI / 3;
-        const int ex = int(std::lround(8 + std::cos(ang) * 7)), ey = int(std::lround(8 + std::sin(ang) * 7));
-        s.line(8, 8, ex, ey);
-        const int mx = int(std::lround(8 + std::cos(ang) * 4.5)),
-                  my = int(std::lround(8 + std::sin(ang) * 4.5));
-        s.line(mx, my, int(std::lround(mx + std::cos(ang + 1.0) * 2.5)),
-               int(std::lround(my + std::sin(ang + 1.0) * 2.5)));
-        s.line(mx, my, int(std::lround(mx + std::cos(ang - 1.0) * 2.5)),
-               int(std::lround(my + std::sin(ang - 1.0) * 2.5)));
+    s.line(8, 1, 8, 15).line(1, 8, 15, 8).line(3, 3, 13, 13).line(3, 13, 13, 3);
+    for (int sgn : {-1, 1}) {
+        for (int k : {1, 2}) {
+            for (int o : {-k, k}) {
+                s.set(8 + o, 8 + sgn * (4 + k));
+                s.set(8 + sgn * (4 + k), 8 + o);
+            }
+        }
     }
-    s.rect(7, 7, 3, 3);
-    paintFlat(img, s, White);
-    put(img, 8, 8, Cyan);
-    outline(img, Blue);
+    // No dark rim: it would fill the gaps between the arms.
+    paintFlat(img, s, Ice);
+    paintFlat(img, sq().line(8, 3, 8, 13).line(3, 8, 13, 8), White);
+    paintFlat(img, sq().rect(7, 7, 3, 3), Cyan);
+    put(img, 8, 8, White);
+    for (int t : {1, 15}) {
+        put(img, 8, t, Cyan);
+        put(img, t, 8, Cyan);
+    }
     return img;
 }
 
@@ -219,12 +225,15 @@ QImage pageArrow(Arrow a) {
     // A long bar along the map's edge with chevrons pointing off the page;
     // drawn pointing right (17 x 81), then mirrored or turned.
     QImage img = blank(17, 81);
-    for (int c = 0; c < 3; ++c) {
-        const double y0 = 24.0 + c * 12;
-        Shape chevron(17, 81);
-        chevron.poly({{4, y0}, {13, y0 + 6.5}, {4, y0 + 13}, {4, y0 + 9}, {8.5, y0 + 6.5}, {4, y0 + 4}});
-        paint(img, chevron, {Ink, Navy, Royal, Sky}, {0, 1, false});
-    }
+    Shape head(17, 81);
+    head.poly({{4, 29}, {14, 40.5}, {4, 52}});
+    paint(img, head, {Ink, Navy, Royal, Sky}, {1, 1, true});
+    // Grip lines above and below.
+    for (int y : {12, 15, 18, 63, 66, 69})
+        for (int x = 5; x < 12; ++x) {
+            put(img, x, y, Dim);
+            put(img, x, y + 1, White);
+        }
     switch (a) {
     case Arrow::Right:
         break;

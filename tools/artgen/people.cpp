@@ -859,8 +859,8 @@ void drawCape(QImage& img, const Body& b, const Person& p, bool front) {
             return;
         s.poly({{b.cx - b.shoulderHalf, top},
                 {b.cx + b.shoulderHalf, top},
-                {b.cx + b.shoulderHalf * 1.45, bottom},
-                {b.cx - b.shoulderHalf * 1.45, bottom}});
+                {b.cx + b.shoulderHalf * 1.85, bottom},
+                {b.cx - b.shoulderHalf * 1.85, bottom}});
     }
     paint(img, s, c, bevelFor(b.detail, true));
 }

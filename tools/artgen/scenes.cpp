@@ -281,47 +281,67 @@ void forest(QImage& img) {
     }
 }
 
+void crystals(QImage& img, int cx, int baseY, int size, const Ramp& r, int glow) {
+    for (int y = baseY - size * 2; y < baseY + 4; ++y)
+        for (int x = cx - size * 2; x < cx + size * 2; ++x)
+            if (std::hypot(x - cx, (y - baseY + size * 0.6) * 1.2) < size * 1.6 && kBayer[y & 3][x & 3] < 3)
+                put(img, x, y, glow);
+    const double lean[] = {-0.45, -0.15, 0.1, 0.4};
+    const double tall[] = {0.6, 1.0, 0.8, 0.5};
+    for (int k = 0; k < 4; ++k) {
+        const double bx = cx + (k - 1.5) * size * 0.4, h = size * tall[k] * 1.3;
+        const double tx = bx + lean[k] * h, ty = baseY - h;
+        const double w = size * 0.3;
+        Shape prism = canvas();
+        prism.poly({{bx - w, baseY + 1.0},
+                    {tx - w * 0.7, ty + w},
+                    {tx, ty},
+                    {tx + w * 0.7, ty + w},
+                    {bx + w, baseY + 1.0}});
+        paint(img, prism, r, {1, 1, true});
+        paintFlat(img, canvas().line(int(bx - w * 0.3), baseY - 1, int(tx - w * 0.3), int(ty + w)), r.light);
+    }
+}
+
 void underground(QImage& img) {
     fill(img, Ink);
-    // Rock face.
+    // The cave wall: boulders packed together, dark cracks between.
     Rng rng(51);
-    for (int i = 0; i < 90; ++i) {
-        const int x = rng.range(0, W - 1), y = rng.range(0, kHorizon);
-        paint(img, canvas().ellipse(x, y, rng.range(6, 14), rng.range(4, 9)), {Ink, Plum, Ash, Dim},
-              {1, 2, true});
+    for (int i = 0; i < 120; ++i) {
+        const int x = rng.range(-10, W + 10), y = rng.range(-6, kHorizon + 4);
+        paint(img, canvas().ellipse(x, y, rng.range(10, 22), rng.range(7, 13)), {Ink, Plum, Ash, Dim},
+              {1, 3, true});
     }
     // Stalactites.
-    for (int x = 3; x < W; x += 11 + (x * 5) % 7) {
-        const int len = 10 + (x * 13) % 22;
+    for (int x = 3; x < W; x += 9 + (x * 5) % 9) {
+        const int len = 8 + (x * 13) % 26;
         paint(img, canvas().poly({{x - 5.0, -1.0}, {x + 5.0, -1.0}, {x + 0.5, double(len)}}),
-              {Ink, Ash, Dim, Grey}, {1, 1, true});
+              {Ink, Plum, Ash, Dim}, {1, 1, true});
     }
-    // Glowing crystals.
-    const int crystals[][3] = {{30, 96, Cyan}, {96, 92, Purple}, {150, 98, Cyan}, {208, 94, Pink}};
-    for (auto& c : crystals) {
-        const Ramp r = c[2] == Cyan ? Ramp{Navy, Blue, Cyan, White} : Ramp{Plum, Purple, Pink, White};
-        for (int k = -1; k <= 1; ++k)
-            paint(img,
-                  canvas().poly({{c[0] + k * 5 - 2.5, double(c[1])},
-                                 {c[0] + k * 5 + 2.5, double(c[1])},
-                                 {c[0] + k * 6 + 0.5, c[1] - 14.0 + std::abs(k) * 5}}),
-                  r, {1, 1, true});
-    }
-    // Torches.
-    for (int tx : {60, 180}) {
-        for (int y = 40; y < 80; ++y)
-            for (int x = tx - 20; x < tx + 20; ++x)
-                if (std::hypot(x - tx, (y - 52) * 1.2) < 18 && kBayer[y & 3][x & 3] < 5)
-                    put(img, x, y, Cedar);
+    // Torches with their light on the rock.
+    for (int tx : {70, 170}) {
+        for (int y = 30; y < 80; ++y)
+            for (int x = tx - 26; x < tx + 26; ++x) {
+                const double d = std::hypot(x - tx, (y - 52) * 1.2);
+                if (d < 14 || (d < 24 && kBayer[y & 3][x & 3] < 6))
+                    if (qRed(img.pixel(x, y)) > 0x50)
+                        put(img, x, y, d < 14 ? Rope : Cedar);
+            }
         paint(img, canvas().rect(tx - 1, 52, 3, 10), {Ink, Cedar, Rope, Tan}, {0, 1, false});
-        paint(img, canvas().poly({{tx - 3.0, 53.0}, {tx + 0.5, 42.0}, {tx + 4.0, 53.0}}),
+        paint(img, canvas().poly({{tx - 3.0, 53.0}, {tx + 0.5, 41.0}, {tx + 4.0, 53.0}}),
               {Red, Orange, Yellow, White}, {1, 1, false});
     }
+    // Floor.
     ground(img, kHorizon, Ash, Slate, Dim, 52, 5);
-    for (int x = 0; x < W; ++x)
+    for (int x = 0; x < W; ++x) {
+        put(img, x, kHorizon - 1, Ink);
         put(img, x, kHorizon, Dim);
-    for (int rx : {14, 226, 70, 170})
-        paint(img, canvas().ellipse(rx, 150 - (rx % 3) * 8, 9, 6), {Ink, Ash, Dim, Grey}, {1, 2, true});
+    }
+    crystals(img, 28, kHorizon + 2, 16, {Navy, Blue, Cyan, White}, Navy);
+    crystals(img, 214, kHorizon + 4, 14, {Plum, Purple, Pink, White}, Plum);
+    crystals(img, 120, kHorizon - 2, 7, {Navy, Blue, Cyan, White}, Navy);
+    for (int rx : {70, 172})
+        paint(img, canvas().ellipse(rx, 150 - (rx % 3) * 6, 10, 6), {Ink, Ash, Dim, Grey}, {1, 2, true});
 }
 
 void volcano(QImage& img) {
@@ -411,90 +431,105 @@ void town(QImage& img) {
 }
 
 void castle(QImage& img) {
+    // Night, so the title screen's white and red words stand out; the
+    // middle above the keep stays open sky for the game's name.
     gradient(img, 0, kHorizon, {Ink, Ink, Navy, Navy, Purple, Rose});
     Rng rng(71);
     for (int i = 0; i < 60; ++i) {
         const int x = rng.range(0, W - 1), y = rng.range(0, 60);
         put(img, x, y, rng.chance(25) ? White : Steel);
     }
-    sun(img, 34, 26, 12, Ice, White, Navy);
-    put(img, 30, 24, Steel), put(img, 31, 24, Steel), put(img, 37, 30, Steel);
-    // Distant hills.
+    sun(img, 34, 24, 11, Ice, White, Navy);
+    put(img, 30, 22, Steel);
+    put(img, 31, 22, Steel);
+    put(img, 37, 28, Steel);
     hills(img, ridgeLine(72, 94, 4), kHorizon, Slate, Teal);
-    const Ramp stone{Ink, Slate, Ash, Grey};
+    const Ramp lit{Ink, Slate, Ash, Grey};
+    const Ramp dark{Ink, Ink, Slate, Ash};
     const Ramp roof{Ink, Plum, Red, Rose};
-    // Curtain wall with battlements.
-    Shape wall = canvas();
-    wall.rect(10, 70, 220, 36);
-    for (int x = 10; x < 230; x += 8)
-        wall.rect(x, 66, 5, 4);
-    paint(img, wall, stone, {1, 2, true});
-    for (int y = 74; y < 104; y += 6)
-        for (int x = 10 + (y / 6 % 2) * 6; x < 230; x += 12)
-            put(img, x, y, Slate);
-    // Towers.
-    auto tower = [&](int cx, int top, int w) {
+    auto battlements = [&](Shape& s, int x0, int x1, int top) {
+        for (int x = x0; x < x1; x += 6)
+            s.rect(x, top - 4, 4, 4);
+    };
+    auto window = [&](int x, int y, int colour) {
+        paint(img, canvas().rect(x, y, 3, 6).ellipse(x + 1.5, y, 1.5, 1.5),
+              ramp(Cedar, colour, colour == Yellow ? Yellow : Orange, White), {0, 0, false});
+    };
+    auto tower = [&](int cx, int top, int w, bool cone, const Ramp& stone) {
         Shape t = canvas();
         t.rect(cx - w / 2, top, w, kHorizon - top);
+        if (!cone)
+            battlements(t, cx - w / 2, cx + w / 2 + 1, top);
         paint(img, t, stone, {1, 2, true});
-        Shape cone = canvas();
-        cone.poly({{cx - w / 2.0 - 3, top + 1.0}, {cx + 0.5, top - w * 1.3}, {cx + w / 2.0 + 3, top + 1.0}});
-        paint(img, cone, roof, {1, 2, true});
-        // Banner.
-        paint(img, canvas().rect(cx, int(top - w * 1.3) - 8, 1, 8), {Ink, Ink, Grey, Grey}, {0, 0, false});
-        paint(img,
-              canvas().poly({{cx + 1.0, top - w * 1.3 - 8},
-                             {cx + 9.0, top - w * 1.3 - 6},
-                             {cx + 1.0, top - w * 1.3 - 4}}),
-              {Plum, Red, Rose, Rose}, {0, 0, false});
-        for (int wy = top + 6; wy < kHorizon - 14; wy += 12)
-            paint(img, canvas().rect(cx - 1, wy, 3, 5).ellipse(cx + 0.5, wy, 1.5, 1.5),
-                  {Cedar, Orange, Yellow, White}, {0, 0, false});
+        if (cone) {
+            const double apex = top - w * 1.3;
+            paint(img,
+                  canvas().poly(
+                      {{cx - w / 2.0 - 3, top + 1.0}, {cx + 0.5, apex}, {cx + w / 2.0 + 3, top + 1.0}}),
+                  roof, {1, 2, true});
+            paintFlat(img, canvas().rect(cx, int(apex) - 8, 1, 8), Grey);
+            paint(img, canvas().poly({{cx + 1.0, apex - 8}, {cx + 9.0, apex - 6}, {cx + 1.0, apex - 4}}),
+                  {Plum, Red, Rose, Rose}, {0, 0, false});
+        }
     };
-    tower(20, 50, 16);
-    tower(220, 50, 16);
-    tower(62, 40, 14);
-    tower(178, 40, 14);
-    // The keep.
+    // Curtain wall.
+    Shape wall = canvas();
+    wall.rect(8, 76, 224, 30);
+    battlements(wall, 8, 232, 76);
+    paint(img, wall, lit, {1, 2, true});
+    for (int y = 80; y < 104; y += 6)
+        for (int x = 8 + (y / 6 % 2) * 6; x < 232; x += 12)
+            put(img, x, y, Slate);
+    tower(20, 54, 16, true, lit);
+    tower(220, 54, 16, true, lit);
+    tower(62, 46, 14, true, lit);
+    tower(178, 46, 14, true, lit);
+    for (int x : {18, 218})
+        for (int y : {62, 76})
+            window(x, y, Yellow);
+    for (int x : {60, 176})
+        window(x, 56, Yellow), window(x, 72, Orange);
+    // The keep, in shadow behind the words of the menu.
     Shape keep = canvas();
-    keep.rect(92, 34, 56, 70);
-    for (int x = 92; x < 148; x += 8)
-        keep.rect(x, 30, 5, 4);
-    paint(img, keep, stone, {1, 2, true});
-    tower(100, 20, 14);
-    tower(140, 20, 14);
-    tower(120, 8, 18);
-    for (int wx : {104, 116, 128})
-        paint(img, canvas().rect(wx, 48, 5, 8).ellipse(wx + 2.5, 48, 2.5, 2.5),
-              {Cedar, Orange, Yellow, White}, {0, 1, false});
+    keep.rect(88, 46, 64, 60);
+    battlements(keep, 88, 153, 46);
+    paint(img, keep, dark, {1, 2, true});
+    tower(100, 36, 12, false, dark);
+    tower(140, 36, 12, false, dark);
+    tower(120, 30, 16, false, dark);
+    for (int x : {92, 146})
+        window(x, 56, Orange);
     // Gate.
     Shape gate = canvas();
-    gate.rect(110, 80, 20, 24).ellipse(120, 80, 10, 8);
+    gate.rect(110, 84, 20, 22).ellipse(120, 84, 10, 8);
     paintFlat(img, gate, Ink);
     for (int x = 112; x < 130; x += 3)
-        for (int y = 74; y < 104; ++y)
+        for (int y = 76; y < 106; ++y)
             if (gate.at(x, y))
-                put(img, x, y, Ash);
-    for (int y = 82; y < 104; y += 4)
+                put(img, x, y, Slate);
+    for (int y = 86; y < 106; y += 4)
         for (int x = 110; x < 130; ++x)
             if (gate.at(x, y))
-                put(img, x, y, Ash);
-    // Banners hanging on the wall.
-    for (int bx : {80, 154})
-        paint(img, canvas().rect(bx, 74, 8, 18).poly({{bx + 0.0, 92.0}, {bx + 8.0, 92.0}, {bx + 4.0, 97.0}}),
+                put(img, x, y, Slate);
+    // Banners on the wall.
+    for (int bx : {74, 158})
+        paint(img, canvas().rect(bx, 80, 8, 16).poly({{bx + 0.0, 96.0}, {bx + 8.0, 96.0}, {bx + 4.0, 101.0}}),
               roof, {1, 1, true});
-    // Courtyard.
-    rect(img, 0, kHorizon, W, H - kHorizon, Ash);
+    // A dark courtyard lit by braziers.
+    rect(img, 0, kHorizon, W, H - kHorizon, Slate);
     for (int row = 0, y = kHorizon; y < H; ++row) {
         const int hgt = 3 + row, wdt = 10 + row * 3;
         for (int x = -(row % 2) * wdt / 2; x < W; x += wdt)
             for (int j = 0; j < hgt && y + j < H; ++j)
                 for (int k = 0; k < wdt - 1; ++k)
-                    put(img, x + k, y + j, j == hgt - 1 ? Slate : (j == 0 || k == 0 ? Grey : Ash));
+                    put(img, x + k, y + j, j == hgt - 1 ? Ink : (j == 0 || k == 0 ? Ash : Slate));
         y += hgt;
     }
-    // Braziers at the edges.
     for (int tx : {14, 226}) {
+        for (int y = kHorizon; y < H; ++y)
+            for (int x = tx - 24; x < tx + 24; ++x)
+                if (std::hypot(x - tx, (y - 112) * 1.5) < 24 && kBayer[y & 3][x & 3] < 4 && (x + y) % 2)
+                    put(img, x, y, Cedar);
         paint(img, canvas().rect(tx - 2, 112, 5, 20), {Ink, Slate, Ash, Grey}, {0, 1, true});
         paint(img,
               canvas().poly({{tx - 6.0, 112.0}, {tx + 7.0, 112.0}, {tx + 4.0, 116.0}, {tx - 3.0, 116.0}}),
@@ -791,18 +826,24 @@ void patternInto(QImage& img, int n) {
                 pp(img, x, y + 6, Navy);
             }
         break;
-    case 6: // scales
-        fill(img, Slate);
-        for (int row = -1; row < 5; ++row)
-            for (int col = -1; col < 5; ++col) {
-                const double cx = col * 12 + (row % 2 ? 6 : 0), cy = row * 10;
-                for (int y = 0; y < 14; ++y)
-                    for (int x = 0; x < 12; ++x) {
-                        const double dx = x + 0.5 - 6, dy = y + 0.5;
-                        const double d = std::hypot(dx, dy * 0.9);
-                        if (d < 6.2)
-                            pp(img, int(cx) + x - 6 + 6, int(cy) + y,
-                               d > 5.2 ? Ink : (dy < 3 ? Cyan : (dx < 0 ? Teal : Moss)));
+    case 6: // fish scales: rows of half discs, each row overlapping the one above
+        fill(img, Teal);
+        for (int row = 8; row >= 0; --row)
+            for (int col = 0; col < 5; ++col) {
+                const double cx = col * 12 + (row % 2) * 6, cy = row * 6;
+                for (int y = 0; y < 8; ++y)
+                    for (int x = -7; x <= 7; ++x) {
+                        const double d = std::hypot(x + 0.5, y + 0.5);
+                        if (d > 6.5)
+                            continue;
+                        int c = Teal;
+                        if (d > 5.5)
+                            c = Slate;
+                        else if (d > 4.0 && x < 1)
+                            c = Cyan;
+                        else if (y < 2)
+                            c = Moss;
+                        pp(img, int(cx) + x, int(cy) + y, c);
                     }
             }
         break;
@@ -838,7 +879,7 @@ void patternInto(QImage& img, int n) {
                         const double hex = std::max(ax * 0.866 + ay * 0.5, ay);
                         if (hex < 6.5)
                             pp(img, int(cx) + x, int(cy) + y,
-                               hex > 5.5 ? Cedar : (y < -2 ? White : (x < 0 ? Yellow : Tan)));
+                               hex > 5.5 ? Cedar : (y < -3 ? Yellow : (x > 1 && y > 1 ? Ochre : Tan)));
                     }
             }
         break;
@@ -888,19 +929,36 @@ void patternInto(QImage& img, int n) {
                 }
         }
         break;
-    default: { // lava cracks
+    default: { // cooled lava: dark plates with glowing seams
         fill(img, Plum);
-        for (int i = 0; i < 30; ++i)
-            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), Cedar);
-        for (int c = 0; c < 6; ++c) {
-            int x = rng.range(0, P - 1), y = rng.range(0, P - 1);
-            for (int k = 0; k < 22; ++k) {
-                pp(img, x, y, k % 5 == 0 ? Yellow : Orange);
-                pp(img, x, y + 1, Red);
-                x += 1;
-                y += rng.range(-1, 1);
+        std::vector<std::pair<int, int>> seeds;
+        for (int i = 0; i < 9; ++i)
+            seeds.emplace_back(rng.range(0, P - 1), rng.range(0, P - 1));
+        for (int y = 0; y < P; ++y)
+            for (int x = 0; x < P; ++x) {
+                double d1 = 1e9, d2 = 1e9;
+                for (auto [sx, sy] : seeds)
+                    for (int ox = -1; ox <= 1; ++ox)
+                        for (int oy = -1; oy <= 1; ++oy) {
+                            const double d = std::hypot(x - sx - ox * P, y - sy - oy * P);
+                            if (d < d1) {
+                                d2 = d1;
+                                d1 = d;
+                            } else if (d < d2) {
+                                d2 = d;
+                            }
+                        }
+                int c = Plum;
+                if (d2 - d1 < 1.0)
+                    c = Yellow;
+                else if (d2 - d1 < 2.2)
+                    c = Orange;
+                else if (d2 - d1 < 3.2)
+                    c = Red;
+                else if (d1 < 3)
+                    c = Cedar;
+                pp(img, x, y, c);
             }
-        }
         break;
     }
     }
@@ -915,32 +973,64 @@ QImage pattern(int n) {
 }
 
 QImage backdrop() {
-    // Dark mottled slate in a thin gold frame: no direction, so it stands any
-    // stretching the menu screens give it.
+    // Dark clouded slate in a gold frame. Large flat patches and no fine
+    // dithering, so squeezing it to any shape leaves no stripes.
     const int BW = 400, BH = 300;
     QImage img = opaque(BW, BH, Ink);
     Rng rng(300);
-    for (int i = 0; i < 260; ++i) {
-        const int cx = rng.range(0, BW), cy = rng.range(0, BH), r = rng.range(6, 26);
-        const int c = rng.chance(50) ? Navy : Slate;
-        for (int y = cy - r; y <= cy + r; ++y)
-            for (int x = cx - r; x <= cx + r; ++x) {
-                const double d = std::hypot(x - cx, y - cy) / r;
-                if (d < 1.0 && kBayer[y & 3][x & 3] < int((1.0 - d) * 10))
-                    put(img, x, y, c);
-            }
+    // Two octaves of smooth value noise.
+    auto noise = [&rng](int gx, int gy) {
+        std::vector<double> g(size_t((gx + 1) * (gy + 1)));
+        for (double& v : g)
+            v = rng.range(0, 1000) / 1000.0;
+        return g;
+    };
+    const int GX1 = 9, GY1 = 7, GX2 = 23, GY2 = 17;
+    const std::vector<double> g1 = noise(GX1, GY1), g2 = noise(GX2, GY2);
+    auto smooth = [](double t) { return t * t * (3 - 2 * t); };
+    auto sample = [&](const std::vector<double>& g, int gw, int gh, int x, int y) {
+        const double gx = x * gw / double(BW), gy = y * gh / double(BH);
+        const int ix = int(gx), iy = int(gy);
+        const double fx = smooth(gx - ix), fy = smooth(gy - iy);
+        auto at = [&](int i, int j) { return g[size_t(j * (gw + 1) + i)]; };
+        const double top = at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx;
+        const double bottom = at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx;
+        return top * (1 - fy) + bottom * fy;
+    };
+    for (int y = 0; y < BH; ++y)
+        for (int x = 0; x < BW; ++x) {
+            const double v = sample(g1, GX1, GY1, x, y) * 0.72 + sample(g2, GX2, GY2, x, y) * 0.28;
+            if (v > 0.7)
+                put(img, x, y, Navy);
+            else if (v > 0.55)
+                put(img, x, y, Plum);
+        }
+    for (int i = 0; i < 160; ++i) {
+        const int x = rng.range(8, BW - 10), y = rng.range(8, BH - 10);
+        rect(img, x, y, 2, 2, rng.chance(50) ? Slate : Plum);
     }
-    for (int i = 0; i < 500; ++i)
-        put(img, rng.range(0, BW - 1), rng.range(0, BH - 1), Plum);
-    for (int k = 0; k < 6; ++k) {
-        const int c = k == 0 || k == 5 ? Ink : (k == 1 ? Yellow : (k == 4 ? Cedar : Ochre));
+    // Double frame: a gold band and a thin inner line.
+    for (int k = 0; k < 10; ++k) {
+        int c = -1;
+        if (k == 0 || k == 5 || k == 9)
+            c = Ink;
+        else if (k == 1)
+            c = Yellow;
+        else if (k == 2 || k == 3)
+            c = Ochre;
+        else if (k == 4)
+            c = Cedar;
+        else if (k == 7)
+            c = Ochre;
+        if (c < 0)
+            continue;
         for (int x = k; x < BW - k; ++x) {
-            put(img, x, k, k == 2 ? Yellow : c);
-            put(img, x, BH - 1 - k, k == 2 ? Cedar : c);
+            put(img, x, k, c);
+            put(img, x, BH - 1 - k, k == 1 ? Ochre : c);
         }
         for (int y = k; y < BH - k; ++y) {
-            put(img, k, y, k == 2 ? Yellow : c);
-            put(img, BW - 1 - k, y, k == 2 ? Cedar : c);
+            put(img, k, y, c);
+            put(img, BW - 1 - k, y, k == 1 ? Ochre : c);
         }
     }
     return img;
