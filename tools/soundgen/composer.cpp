@@ -944,7 +944,7 @@ std::vector<std::uint8_t> Composer::midi() const {
         MidiTrack t;
         const int channel = kRoleChannels[role];
         t.name(kRoleNames[role]);
-        t.control(0, channel, 7, kRoleVolumes[role]);
+        t.control(0, channel, 7, std::clamp(kRoleVolumes[role] * spec_.volume / 100, 1, 127));
         t.control(0, channel, 10, kRolePans[role]);
         t.control(0, channel, 91, std::clamp(spec_.reverb, 0, 127));
         t.control(0, channel, 93, role == Pad || role == Harmony ? 30 : 10);

@@ -64,6 +64,7 @@ struct PieceSpec {
     int bassLow = 28;
     int legato = 90; // percent of a tune note's time it sounds
     int reverb = 50;
+    int volume = 100; // percent applied to every part's channel volume, to even out the pieces
     Band band{};
     Band altBand{};
     std::vector<SectionSpec> form;

@@ -159,7 +159,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
     static const std::vector<PieceSpec> pieces = {
         // Heroic and expectant: horn over pulsing strings, a march underneath.
         {.number = 1, .title = "Prologue", .tempo = 100, .beats = 4, .tonic = 2, .mode = Mode::Major,
-         .melodyLow = 55, .melodyHigh = 79, .harmonyLow = 48, .harmonyHigh = 70, .legato = 95, .reverb = 70,
+         .melodyLow = 55, .melodyHigh = 79, .harmonyLow = 48, .harmonyHigh = 70, .legato = 95, .reverb = 70, .volume = 70,
          .band = {60, 48, 52, 43, "X-x-x-x-X-x-x-x-", "R-------5-------", &kMarch},
          .form = {{'I', "I | bVII | IV | V", 1},
                   {'A', "I | V | vi | iii | IV | I | ii | V", 2, 1},
@@ -171,7 +171,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 11},
         // The main theme: trumpet tune over piano and a pop groove.
         {.number = 2, .title = "Main Theme", .tempo = 120, .beats = 4, .tonic = 7, .mode = Mode::Major,
-         .melodyLow = 62, .melodyHigh = 86, .reverb = 45,
+         .melodyLow = 62, .melodyHigh = 86, .reverb = 45, .volume = 90,
          .band = {56, 0, 48, 33, "X--x--x-X--x--x-", "R--r--r-R--r-5-A", &kPop},
          .form = {{'I', "I | IV | I | V", 1},
                   {'A', "I | V | vi | IV | I | V | IV | I", 2},
@@ -183,7 +183,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 2},
         // Cheerful and easy: flute and strummed guitar on a swung brush groove.
         {.number = 3, .title = "Town", .tempo = 100, .beats = 4, .tonic = 5, .mode = Mode::Major, .swing = 70,
-         .strum = true, .melodyLow = 65, .melodyHigh = 91, .harmonyLow = 50, .harmonyHigh = 72, .reverb = 40,
+         .strum = true, .melodyLow = 65, .melodyHigh = 91, .harmonyLow = 50, .harmonyHigh = 72, .reverb = 40, .volume = 110,
          .band = {73, 25, -1, 32, "D---d-u-D---d-u-", "R---5---R---A---", &kLightSwing},
          .form = {{'I', "I | vi | ii | V", 1},
                   {'A', "I | iii | IV | V | I | vi | IV V | I", 2},
@@ -205,7 +205,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 4},
         // Arctic: a fast minor waltz, glockenspiel over synth strings and a choir pad.
         {.number = 5, .title = "Arctic", .tempo = 168, .beats = 3, .tonic = 11, .mode = Mode::Minor,
-         .melodyLow = 71, .melodyHigh = 96, .harmonyLow = 54, .harmonyHigh = 76, .legato = 70, .reverb = 80,
+         .melodyLow = 71, .melodyHigh = 96, .harmonyLow = 54, .harmonyHigh = 76, .legato = 70, .reverb = 80, .volume = 110,
          .band = {9, 50, 91, 38, "....x---x---", "R-------5---", &kWaltz},
          .form = {{'I', "i | i | bVI | bVI | i | i | V | V", 1},
                   {'A', "i | i | bVI | bVI | iv | iv | V | V | i | i | bVI | bVI | iv | V | i | i", 2, 2},
@@ -216,7 +216,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 5},
         // Plains: mixolydian fiddle over a strummed guitar and a train beat.
         {.number = 6, .title = "Plains", .tempo = 144, .beats = 4, .tonic = 7, .mode = Mode::Mixolydian,
-         .strum = true, .melodyLow = 62, .melodyHigh = 88, .reverb = 40,
+         .strum = true, .melodyLow = 62, .melodyHigh = 88, .reverb = 40, .volume = 105,
          .band = {110, 25, -1, 34, "D-u-D-u-D-u-D-u-", "R---5---R---5---", &kTrain},
          .form = {{'I', "I | bVII | IV | I", 1},
                   {'A', "I | bVII | IV | I | I | bVII | IV V | I", 2, 3},
@@ -238,7 +238,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 7},
         // Underground: phrygian marimba echoing over a bowed pad and a half-time beat.
         {.number = 8, .title = "Underground", .tempo = 112, .beats = 4, .tonic = 1, .mode = Mode::Phrygian,
-         .melodyLow = 60, .melodyHigh = 84, .harmonyLow = 49, .harmonyHigh = 72, .legato = 80, .reverb = 100,
+         .melodyLow = 60, .melodyHigh = 84, .harmonyLow = 49, .harmonyHigh = 72, .legato = 80, .reverb = 100, .volume = 105,
          .band = {12, 92, -1, 39, "X---------------", "R--r--r-R-.r-.A.", &kCave},
          .form = {{'I', "i | i | bII | i", 1},
                   {'A', "i | bII | i | bII | iv | bVI | bII | i", 2, 2},
@@ -272,7 +272,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 10},
         // Castle, the final: the fastest and fullest; brass over racing strings, organ and double kick.
         {.number = 11, .title = "Castle", .tempo = 168, .beats = 4, .tonic = 2, .mode = Mode::HarmonicMinor,
-         .melodyLow = 62, .melodyHigh = 86, .harmonyLow = 50, .harmonyHigh = 74, .reverb = 70,
+         .melodyLow = 62, .melodyHigh = 86, .harmonyLow = 50, .harmonyHigh = 74, .reverb = 70, .volume = 90,
          .band = {61, 48, 19, 34, "0123212301232123", "R.O.r.o.R.O.r.o.", &kEpic},
          .form = {{'I', "i | i | bII | V", 2},
                   {'A', "i | bVI | iv | V | i | bVI | bII | V", 3, 2},
@@ -317,7 +317,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 14},
         // Bridge: tense and driving; violin over galloping strings, horns and a rock beat.
         {.number = 15, .title = "Bridge", .tempo = 150, .beats = 4, .tonic = 7, .mode = Mode::HarmonicMinor,
-         .melodyLow = 62, .melodyHigh = 91, .reverb = 55,
+         .melodyLow = 62, .melodyHigh = 91, .reverb = 55, .volume = 78,
          .band = {40, 48, 60, 33, "X.xxX.xxX.xxX.xx", "R.RrR.RrR.RrR.Rr", &kRock},
          .form = {{'I', "i | i | iv | V", 1},
                   {'A', "i | iv | bVII | bIII | bVI | iio | V | V", 2, 3},
@@ -337,13 +337,13 @@ const std::vector<PieceSpec>& pieceSpecs() {
                   {'A', "I | V | vi | IV | I | IV | V | I", 3},
                   {'A', "I | V | vi | IV | I | IV | V | I", 3},
                   {'B', "IV | I | vi | iii | IV | I | ii | V", 1, 1, true, 80},
-                  {'A', "I | V | vi | IV | I | IV | V | I", 1, 2, true, 80},
+                  {'A', "I | V | vi | IV | I | IV | V | I", 2, 2, true, 80},
                   {'O', "IV | V | I", 1, 2, true, 80}},
          .motifs = {{'A', kMainTheme}},
          .seed = 16},
         // Wild areas: setting out; clarinet over string stabs, horns, tuba and a galloping beat.
         {.number = 17, .title = "Wilds", .tempo = 116, .beats = 4, .tonic = 4, .mode = Mode::Major,
-         .melodyLow = 60, .melodyHigh = 86, .reverb = 55,
+         .melodyLow = 60, .melodyHigh = 86, .reverb = 55, .volume = 80,
          .band = {71, 48, 60, 58, "X-.x-.x-X-.x-.x-", "R---5---R---5-A-", &kAdventure},
          .form = {{'I', "I | bVII | IV | I", 1},
                   {'A', "I | IV | vi | V | I | IV | ii | V", 2, 2},
