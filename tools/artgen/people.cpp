@@ -455,7 +455,8 @@ void drawFace(QImage& img, const Head& h, const Person& p) {
     const double mid = side ? lx + rx * 0.05 : centre;
 
     // Beard first so the mouth sits on it.
-    if (p.beard == Beard::Full || p.beard == Beard::Goatee || p.beard == Beard::Stubble) {
+    // Stubble is too fine for the small pictures.
+    if (p.beard == Beard::Full || p.beard == Beard::Goatee || (p.beard == Beard::Stubble && h.detail >= 2)) {
         Shape b = shapeOf(h);
         if (p.beard == Beard::Goatee) {
             b.ellipse(mid, cy + ry * 0.92, rx * 0.2, ry * 0.13);
@@ -690,11 +691,11 @@ void drawLegs(QImage& img, const Body& b, const Person& p, int step) {
         paint(img, shoe, back ? darker(p.shoes) : p.shoes, {0, 0, false});
     };
     if (b.view == View::Side) {
-        const double swing = (step == 0 ? 1.0 : -1.0) * legLen * 0.28;
+        const double swing = (step == 0 ? 1.0 : -1.0) * legLen * 0.42;
         leg(0, 0, swing, true);
         leg(0, 0, -swing, false);
     } else {
-        const double lift = std::max(1.0, legLen * 0.12);
+        const double lift = b.detail == 0 ? 2.0 : std::max(1.0, legLen * 0.12);
         leg(b.cx - b.legGap, step == 1 ? lift : 0, 0, false);
         leg(b.cx + b.legGap, (step == 0 && b.detail == 0) ? lift : 0, 0, false);
     }
@@ -907,13 +908,13 @@ void drawArm(QImage& img, const Body& b, const Person& p, bool nearArm, int step
     double ax, hx, hy;
     if (b.view == View::Side) {
         ax = b.cx + (nearArm ? -sh * 0.1 : sh * 0.3);
-        const double swing = (step == 0 ? 1 : -1) * (nearArm ? -1 : 1) * armLen * 0.3;
+        const double swing = (step == 0 ? 1 : -1) * (nearArm ? -1 : 1) * armLen * 0.45;
         hx = ax + swing;
         hy = ay + armLen * 0.92;
     } else {
         const double sideSign = nearArm ? -1.0 : 1.0;
         ax = b.cx + sideSign * (sh - b.armW * 0.35);
-        const double swing = b.detail == 0 ? (step == 0 ? 1 : -1) * sideSign * armLen * 0.06 : 0.0;
+        const double swing = b.detail == 0 ? (step == 0 ? 1 : -1) * sideSign * armLen * 0.2 : 0.0;
         hx = ax + sideSign * b.armW * 0.45;
         hy = ay + armLen * 0.9 + swing;
         if (nearArm && pose == 1) {

@@ -337,7 +337,7 @@ QImage contactSheet(const QString& builtinDir, const QString& graphicsDir, QStri
     auto g = [&](const QString& name) { return load(graphicsDir + "/" + name, error); };
     Sheet sheet(2400);
 
-    sheet.section("ARENAS 0-11.BMP (ALSO 7 = TITLE)");
+    sheet.section("ARENAS 0-11.BMP (7 IS ALSO THE TITLE PICTURE)");
     const char* stages[] = {"0 DESERT", "1 ARCTIC", "2 PLAINS", "3 FOREST",     "4 UNDERGROUND", "5 VOLCANO",
                             "6 TOWN",   "7 CASTLE", "8 HILLS",  "9 WASTELANDS", "10 RUINS",      "11 BRIDGE"};
     for (int s = 0; s < kArenaCount; ++s)

@@ -7,14 +7,21 @@
 #include <map>
 #include <vector>
 
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <unistd.h>
 
 namespace art {
 
 bool writePng(const QImage& img, const QString& path, QString& error) {
+    // Pictures without transparency are written without an alpha channel.
+    bool opaque = true;
+    for (int y = 0; y < img.height() && opaque; ++y)
+        for (int x = 0; x < img.width() && opaque; ++x)
+            opaque = qAlpha(img.pixel(x, y)) == 255;
     QImageWriter w(path, "png");
-    if (!w.write(img)) {
+    if (!w.write(opaque ? img.convertToFormat(QImage::Format_RGB32) : img)) {
         error = path + ": " + w.errorString();
         return false;
     }
@@ -99,8 +106,15 @@ bool writeGif(const QImage& src, const QString& path, QString& error) {
         map->Colors[n] = GifColorType{0, 0, 0};
 
     int status = 0;
-    GifFileType* gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &status);
+    // Opened here rather than by giflib, which would make the file private
+    // to its owner; this way the usual umask applies.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    GifFileType* gif = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &status);
     if (!gif) {
+        if (fd >= 0)
+            ::close(fd);
+        else
+            status = E_GIF_ERR_OPEN_FAILED;
         GifFreeMapObject(map);
         error = path + ": " + GifErrorString(status);
         return false;
