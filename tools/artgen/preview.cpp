@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace art {
 
@@ -393,25 +395,43 @@ QImage mockMap(const QString& builtinDir, QString& error) {
     if (tiles.isNull())
         return {};
     auto tile = [&](int n) { return tiles.copy((n % 16) * kTile, (n / 16) * kTile, kTile, kTile); };
-    // A little town on the left, a forest and water on the right.
-    const char* rows[15] = {
-        "GGGGGGGGGGGGGGTTTTTT", "GRRRRRRGGRRRRRRMMMMM", "GrrrrrrGGrrrrrrBBBBB", "GwIsdIwGGvVdOvvGGTGG",
-        "GGGGPGGGGGGPGGGGGMGG", "PPPPPPPPPPPPPPPPPBGF", "GFFGCCCCCCCGGGGPGGGF", "GFFGCCCfCCCGNGGPGGGF",
-        "GGGGCCCCCCCGGGGPGGGF", "GhhhhGGGGGG~~~~b~~GF", "GGGGGGGtGGG~~~~P~~GF", "GGkGGGGtGGGGG~~PG~GF",
-        "ddddddddGGGGGGGGPGGF", "SSSSSSSSSSSSSSSSPSSS", "SSSSSSxSSSSSSSSSPSSS",
+    struct Layout {
+        std::vector<std::string> rows;
+        std::map<char, int> key;
     };
-    const std::map<char, int> key = {
-        {'G', 35}, {'T', 37}, {'M', 38}, {'B', 40}, {'R', 29},  {'r', 28}, {'w', 25}, {'I', 24}, {'d', 4},
-        {'v', 5},  {'V', 76}, {'O', 79}, {'P', 0},  {'F', 153}, {'C', 1},  {'f', 77}, {'N', 60}, {'h', 39},
-        {'t', 26}, {'k', 19}, {'s', 75}, {'S', 16}, {'x', 13},  {'b', 9},  {'~', 3},
-    };
-    QImage view(20 * kTile, 15 * kTile, QImage::Format_RGB32);
+    // A little town with a forest and a pond, then the rooms of the town
+    // building: an inn, a snack shop and the tournament hall.
+    const Layout town{
+        {"GGGGGGGGGGGGGGTTTTTT", "GRRRRRRGGRRRRRRMMMMM", "GrrrrrrGGrrrrrrBBBBB", "GwIsdIwGGvVdOvvGGTGG",
+         "GGGGPGGGGGGPGGGGGMGG", "PPPPPPPPPPPPPPPPPBGF", "GFFGCCCCCCCGGGGPGGGF", "GFFGCCCfCCCGNGGPGGGF",
+         "GGGGCCCCCCCGGGGPGGGF", "GhhhhGGGGGG~~~~b~~GF", "GGGGGGGtGGG~~~~P~~GF", "GGkGGGGtGGGGG~~PG~GF",
+         "GGGGGGGGGGGGGGGGPGGF", "SSSSSSSSSSSSSSSSPSSS", "SSSSSSxSSSSSSSSSPSSS"},
+        {{'G', 35}, {'T', 37}, {'M', 38}, {'B', 40}, {'R', 29},  {'r', 28}, {'w', 25}, {'I', 24}, {'d', 4},
+         {'v', 5},  {'V', 76}, {'O', 79}, {'P', 0},  {'F', 153}, {'C', 1},  {'f', 77}, {'N', 60}, {'h', 39},
+         {'t', 26}, {'k', 19}, {'s', 75}, {'S', 16}, {'x', 13},  {'b', 9},  {'~', 3}}};
+    const Layout rooms{{"####################", "#WWNWWFWWN#WsssWNWW#", "#b.....p..#qqqqqqqq#",
+                        "#bm..r..L.#qqccccqq#", "#....t....#qqqmqqqq#", "#.........#qqqqqqRq#",
+                        "####d#######qqd#####", "#WWWWBBWWWWWWNWWWWW#", "#,,,,,,,,,,CCCC,,,S#",
+                        "#y,m,,a,m,,CDDC,,,,#", "#,,,,,,,,,,CmmC,,o,#", "#x,,,,,,,,,CCCC,,,u#",
+                        "#k,m,,,,,,,,,,,,,,v#", "#,,,,,,,,,,,,,,,,,,#", "####################"},
+                       {{'#', 78},  {'W', 61},  {'N', 151}, {'F', 150}, {'.', 14}, {',', 15}, {'c', 62},
+                        {'D', 63},  {'B', 64},  {'b', 65},  {'t', 66},  {'x', 80}, {'p', 81}, {'y', 98},
+                        {'a', 147}, {'k', 148}, {'s', 149}, {'S', 152}, {'m', 31}, {'o', 36}, {'u', 33},
+                        {'v', 34},  {'r', 43},  {'C', 17},  {'q', 18},  {'L', 27}, {'R', 30}, {'d', 4}}};
+    QImage view(20 * kTile, 30 * kTile, QImage::Format_RGB32);
+    view.fill(0xff000000);
     QPainter p(&view);
-    for (int j = 0; j < 15; ++j)
-        for (int i = 0; i < 20; ++i) {
-            const auto it = key.find(rows[j][i]);
-            p.drawImage(i * kTile, j * kTile, tile(it == key.end() ? 35 : it->second));
-        }
+    int top = 0;
+    for (const Layout* layout : {&town, &rooms}) {
+        for (int j = 0; j < 15; ++j)
+            for (int i = 0; i < 20; ++i) {
+                const std::string& row = layout->rows[size_t(j)];
+                const auto it = i < int(row.size()) ? layout->key.find(row[size_t(i)]) : layout->key.end();
+                if (it != layout->key.end())
+                    p.drawImage(i * kTile, (top + j) * kTile, tile(it->second));
+            }
+        top += 15;
+    }
     auto sprite = [&](int img, int mask, int i, int j) {
         p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         p.drawImage(i * kTile, j * kTile, tile(mask));
@@ -419,12 +439,13 @@ QImage mockMap(const QString& builtinDir, QString& error) {
         p.drawImage(i * kTile, j * kTile, tile(img));
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     };
-    // The hero (Frank, facing down) and others from their blocks.
+    // Every trainer block in a different pose, the wild chickens, and Frank
+    // as the hero in the window's hero cell.
     const auto& frames = trainerFrames();
-    for (const TrainerBlock& b : trainerBlocks()) {
-        const int col = 2 + int(&b - &trainerBlocks()[0]) * 2;
-        const WalkFrame& f = frames[size_t((col / 2) % frames.size())];
-        sprite(b.start + f.sprite, b.start + f.mask, col, 8);
+    for (size_t k = 0; k < trainerBlocks().size(); ++k) {
+        const TrainerBlock& b = trainerBlocks()[k];
+        const WalkFrame& f = frames[(k + 1) % frames.size()];
+        sprite(b.start + f.sprite, b.start + f.mask, 2 + int(k) * 2, 8);
     }
     const auto& cf = chickenFrames();
     for (const ChickenBlock& c : chickenBlocks()) {
@@ -432,6 +453,7 @@ QImage mockMap(const QString& builtinDir, QString& error) {
         sprite(kChickenSprites + c.base + f.sprite, f.mask, 4 + c.type * 2, 13);
     }
     sprite(223 + 5, 223 + 6, 10, 7);
+    sprite(223 + 1, 223 + 2, 5, 15 + 10);
     p.end();
     return x2(view);
 }

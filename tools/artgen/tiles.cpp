@@ -997,10 +997,10 @@ void drawRug(QImage& c) {
 }
 
 void drawServiceMat(QImage& c) {
-    woodFloor(c);
+    // Edge to edge, so it lies on any floor.
     QImage obj = layer();
-    paint(obj, Shape(kTile, kTile).rect(3, 3, 30, 30), kGold, {1, 1, true});
-    paint(obj, Shape(kTile, kTile).rect(6, 6, 24, 24), kCloth, {1, 1, true});
+    paint(obj, Shape(kTile, kTile).rect(0, 0, 36, 36), kGold, {1, 1, true});
+    paint(obj, Shape(kTile, kTile).rect(4, 4, 28, 28), kCloth, {1, 1, true});
     Shape star(kTile, kTile);
     star.poly({{18, 9},
                {20.5, 15},
@@ -1117,8 +1117,8 @@ void drawPottedPlant(QImage& c) {
 }
 
 void drawDummy(QImage& c) {
-    woodFloor(c);
-    shadowUnder(c, 19, 33, 8, 2, Cedar);
+    stoneFloor(c);
+    shadowUnder(c, 19, 33, 8, 2, Dim);
     QImage obj = layer();
     paint(obj, Shape(kTile, kTile).rect(16, 20, 4, 14).rect(12, 32, 12, 2), kWood, {1, 1, false});
     paint(obj, Shape(kTile, kTile).rect(6, 11, 24, 4), kPale, {1, 1, false});
@@ -1134,8 +1134,8 @@ void drawDummy(QImage& c) {
 }
 
 void drawArmorRack(QImage& c) {
-    woodFloor(c);
-    shadowUnder(c, 19, 33, 12, 2, Cedar);
+    stoneFloor(c);
+    shadowUnder(c, 19, 33, 12, 2, Dim);
     QImage obj = layer();
     paint(obj, Shape(kTile, kTile).rect(17, 4, 3, 29).rect(9, 31, 19, 3), kWood, {1, 1, false});
     Shape plate(kTile, kTile);
@@ -1243,7 +1243,8 @@ const std::vector<MapTile> kMapTiles = {
     {30, "Ron", true, "Ron (portrait 18) standing on the wooden floor",
      [](QImage& c) { townsperson(c, 18, woodFloor); }},
     {31, "Service mat", true,
-     "red mat with a gold star on the wooden floor: marks a shop, healing, training or tournament spot",
+     "red mat with a gold star and border, filling the cell: marks a shop, healing, training or tournament "
+     "spot",
      drawServiceMat},
     {32, "Cave floor", true, "the Caves' ground", drawCaveFloor},
     {33, "Stairs up", true, "stairs rising toward the top; switches between the two building floors",
@@ -1275,10 +1276,10 @@ const std::vector<MapTile> kMapTiles = {
     {79, "Stone wall with window", false, "grey block wall with an arched window", drawStoneWindow},
     {80, "Crates", false, "a crate and a barrel on the wooden floor", drawCrates},
     {81, "Potted plant", false, "leafy plant in a clay pot on the wooden floor", drawPottedPlant},
-    {98, "Training dummy", false, "straw dummy with a target on the wooden floor (attack training)",
+    {98, "Training dummy", false, "straw dummy with a target on the stone floor (attack training)",
      drawDummy},
     {147, "Armor stand", false,
-     "breastplate, helmet and shield on a stand on the wooden floor (defense training)", drawArmorRack},
+     "breastplate, helmet and shield on a stand on the stone floor (defense training)", drawArmorRack},
     {148, "Chopping block", false, "butcher's block with a cleaver on the stone floor (slaughterhouse)",
      drawButcherBlock},
     {149, "Snack shelf", false, "shelf of corn, seed jars and sacks", drawSnackShelf},
