@@ -119,7 +119,7 @@ TEST(PictureLibrary, ReplaceableFilesReplaceTheirEntries) {
     int events = 0;
     const QString error = lib.loadReplaceable(QStringLiteral(VORLUND_OUT_DIR "/"), [&events] { ++events; });
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_EQ(events, 26) << "events run before each of the 26 files";
+    EXPECT_EQ(events, 26) << "events run before each of the 26 numbered files";
     for (int n = 0; n <= 11; ++n) {
         EXPECT_FALSE(lib.image(PicGroup::battle, n).isNull()) << n;
     }

@@ -199,20 +199,21 @@ QString PictureLibrary::loadReplaceable(const QString& appDir, const std::functi
         QString file;
         PicGroup group;
         int n;
+        bool numbered; // events run before each numbered file, so the splash keeps painting
     };
     std::vector<Replaceable> files;
     for (int n = 0; n <= 11; ++n) {
-        files.push_back({QStringLiteral("graphics/%1.bmp").arg(n), PicGroup::battle, n});
+        files.push_back({QStringLiteral("graphics/%1.bmp").arg(n), PicGroup::battle, n, true});
     }
     for (int n = 0; n <= 13; ++n) {
-        files.push_back({QStringLiteral("graphics/W%1.jpg").arg(n), PicGroup::tile, n});
+        files.push_back({QStringLiteral("graphics/W%1.jpg").arg(n), PicGroup::tile, n, true});
     }
-    files.push_back({QStringLiteral("graphics/custom1.gif"), PicGroup::img, 3});
-    files.push_back({QStringLiteral("graphics/custom2.gif"), PicGroup::img8, 3});
-    files.push_back({QStringLiteral("graphics/custom3.gif"), PicGroup::img9, 3});
+    files.push_back({QStringLiteral("graphics/custom1.gif"), PicGroup::img, 3, false});
+    files.push_back({QStringLiteral("graphics/custom2.gif"), PicGroup::img8, 3, false});
+    files.push_back({QStringLiteral("graphics/custom3.gif"), PicGroup::img9, 3, false});
 
     for (const Replaceable& r : files) {
-        if (doEvents) {
+        if (doEvents && r.numbered) {
             doEvents();
         }
         const QString path = appDir + r.file;
