@@ -6,7 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqt6opengl6-dev
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
-  libgif-dev libx11-dev libxrandr-dev
+  libgif-dev libjpeg-dev libx11-dev libxrandr-dev
   libgtest-dev libbenchmark-dev
   fontconfig fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
