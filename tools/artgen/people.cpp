@@ -860,8 +860,8 @@ void drawCape(QImage& img, const Body& b, const Person& p, bool front) {
             return;
         s.poly({{b.cx - b.shoulderHalf, top},
                 {b.cx + b.shoulderHalf, top},
-                {b.cx + b.shoulderHalf * 1.85, bottom},
-                {b.cx - b.shoulderHalf * 1.85, bottom}});
+                {b.cx + b.shoulderHalf * 2.3, bottom},
+                {b.cx - b.shoulderHalf * 2.3, bottom}});
     }
     paint(img, s, c, bevelFor(b.detail, true));
 }
@@ -873,8 +873,8 @@ void drawCollar(QImage& img, const Body& b, const Person& p) {
     Shape collar(b.w, b.h);
     const double top = b.shoulderY - 0.5;
     const double cx = b.cx + (b.view == View::Side ? b.shoulderHalf * 0.3 : 0);
-    const double rise = (b.hipY - b.shoulderY) * (b.detail == 3 ? 0.75 : 0.55);
-    const double half = b.shoulderHalf * (b.detail == 3 ? 1.2 : 0.95);
+    const double rise = (b.hipY - b.shoulderY) * (b.detail == 3 ? 0.75 : 0.75);
+    const double half = b.shoulderHalf * (b.detail == 3 ? 1.2 : 1.45);
     collar.poly({{cx - half, top - rise},
                  {cx - half * 0.35, top + 0.5},
                  {cx + half * 0.35, top + 0.5},
