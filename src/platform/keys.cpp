@@ -7,7 +7,7 @@
 
 namespace {
 // Keys outside the letter, digit and F-key ranges.
-constexpr std::array<std::pair<int, int>, 36> kSpecialKeys{{
+constexpr std::array<std::pair<int, int>, 37> kSpecialKeys{{
     {Qt::Key_Backspace, 8},     {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},
     {Qt::Key_Clear, 12},        {Qt::Key_Return, 13},      {Qt::Key_Enter, 13},
     {Qt::Key_Shift, 16},        {Qt::Key_Control, 17},     {Qt::Key_Alt, 18},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<int, int>, 36> kSpecialKeys{{
     {Qt::Key_Equal, 187},       {Qt::Key_Comma, 188},      {Qt::Key_Minus, 189},
     {Qt::Key_Period, 190},      {Qt::Key_Slash, 191},      {Qt::Key_QuoteLeft, 192},
     {Qt::Key_BracketLeft, 219}, {Qt::Key_Backslash, 220},  {Qt::Key_BracketRight, 221},
+    {Qt::Key_Apostrophe, 222},
 }};
 
 // Number-pad keys have virtual keys of their own (96..111).

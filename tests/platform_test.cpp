@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "platform/dialogs.h"
+#include "platform/keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+TEST(VirtualKeys, QtKeysMapToTheNumbersConfigFilesUse) {
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        int vk;
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, Qt::NoModifier, 37},   {Qt::Key_Up, Qt::NoModifier, 38},
+        {Qt::Key_Right, Qt::NoModifier, 39},  {Qt::Key_Down, Qt::NoModifier, 40},
+        {Qt::Key_Return, Qt::NoModifier, 13}, {Qt::Key_Enter, Qt::KeypadModifier, 13},
+        {Qt::Key_Escape, Qt::NoModifier, 27}, {Qt::Key_Space, Qt::NoModifier, 32},
+        {Qt::Key_A, Qt::NoModifier, 65},      {Qt::Key_Q, Qt::ShiftModifier, 81},
+        {Qt::Key_Z, Qt::NoModifier, 90},      {Qt::Key_0, Qt::NoModifier, 48},
+        {Qt::Key_9, Qt::NoModifier, 57},      {Qt::Key_F1, Qt::NoModifier, 112},
+        {Qt::Key_F8, Qt::NoModifier, 119},    {Qt::Key_F12, Qt::NoModifier, 123},
+        {Qt::Key_5, Qt::KeypadModifier, 101}, {Qt::Key_Plus, Qt::KeypadModifier, 107},
+        {Qt::Key_Shift, Qt::NoModifier, 16},  {Qt::Key_Comma, Qt::NoModifier, 188},
+        {Qt::Key_unknown, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers);
+        EXPECT_EQ(VirtualKeyFromEvent(event), c.vk) << "Qt key " << std::hex << c.qtKey;
+    }
+}
+
+TEST(VirtualKeys, EveryBindableNumberLeadsBackToItsKey) {
+    for (int vk :
+         {8, 9, 13, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46, 65, 77, 90, 48, 57, 112, 123, 186, 222}) {
+        const int qtKey = QtKeyFromVirtualKey(vk);
+        ASSERT_NE(qtKey, 0) << vk;
+        EXPECT_EQ(VirtualKeyFromQtKey(qtKey), vk);
+    }
+    EXPECT_EQ(QtKeyFromVirtualKey(0), 0);
+    EXPECT_EQ(QtKeyFromVirtualKey(255), 0);
+}
+
+TEST(QtDialogs, ShowModalReturnsOnceTheScreenCloses) {
+    QtDialogs dialogs;
+    for (bool deleteOnClose : {false, true}) {
+        auto* screen = new QWidget;
+        screen->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+        QPointer<QWidget> guard(screen);
+        bool wasModalAndVisible = false;
+        QTimer::singleShot(20, screen, [&wasModalAndVisible, screen] {
+            wasModalAndVisible = screen->isVisible() && screen->isModal();
+            screen->close();
+        });
+        dialogs.showModal(*screen);
+        EXPECT_TRUE(wasModalAndVisible);
+        if (deleteOnClose) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(guard.isNull());
+        } else {
+            ASSERT_FALSE(guard.isNull());
+            EXPECT_FALSE(screen->isVisible());
+            delete screen;
+        }
+    }
+}
+
+TEST(QtDialogs, ShowModalReturnsAtOnceForAScreenThatClosedWhileOpening) {
+    QtDialogs dialogs;
+    QWidget screen;
+    // A screen that closes itself in its show handling must not leave the caller waiting.
+    QTimer::singleShot(0, &screen, [&screen] { screen.hide(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, &screen, [&screen] { screen.close(); });
+    watchdog.start(2000);
+    dialogs.showModal(screen);
+    EXPECT_TRUE(watchdog.isActive()) << "showModal waited for the watchdog instead of the screen";
+}
