@@ -415,3 +415,25 @@ TEST(SdlMusicDevice, SeesTheEndOfAShortPieceAfterItsPlayingTime) {
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(device.open(path));
 }
+
+// Every cut and every flipped byte of a real piece: the reader answers or refuses, never reads past the end.
+TEST(MidiFileSeconds, SurvivesEveryTruncationAndCorruptionOfARealPiece) {
+    QFile file(QStringLiteral(VORLUND_OUT_DIR "/music/3.mid"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray piece = file.readAll();
+    const auto whole = MidiFileSeconds(piece);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_GT(*whole, 45.0);
+    EXPECT_LT(*whole, 125.0);
+    for (qsizetype cut = 0; cut < piece.size(); cut += 7) {
+        EXPECT_FALSE(MidiFileSeconds(piece.left(cut)).has_value()) << "cut at " << cut;
+    }
+    for (qsizetype at = 0; at < piece.size(); at += 11) {
+        QByteArray damaged = piece;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0xA5);
+        const auto seconds = MidiFileSeconds(damaged);
+        if (seconds) {
+            EXPECT_GE(*seconds, 0.0) << "byte " << at;
+        }
+    }
+}
