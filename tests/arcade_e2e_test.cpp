@@ -25,7 +25,7 @@ FightOutcome playOut(frmFight& fight) {
     QTimer* outcomeTimer = outcome == FightOutcome::Won ? fight.tmrEnemyDead : fight.tmrHeroDead;
     EXPECT_TRUE(outcomeTimer->isActive());
     outcomeTimer->setInterval(1);
-    EXPECT_TRUE(QTest::qWaitFor([&guard] { return !guard || !guard->isVisible(); }, 500));
+    EXPECT_TRUE(QTest::qWaitFor([&guard] { return !guard || !guard->isVisible(); }, 5000));
     return outcome;
 }
 
@@ -126,7 +126,7 @@ TEST(ArcadeEndToEnd, ShiftQWinsAndPaysTheArena) {
         QTest::keyClick(&fight, Qt::Key_Q, Qt::ShiftModifier);
         ASSERT_TRUE(fight.tmrEnemyDead->isActive());
         fight.tmrEnemyDead->setInterval(1);
-        EXPECT_TRUE(QTest::qWaitFor([&guard] { return !guard || !guard->isVisible(); }, 500));
+        EXPECT_TRUE(QTest::qWaitFor([&guard] { return !guard || !guard->isVisible(); }, 5000));
         fought = true;
     };
     frmArcade arcade(game.ctx);

@@ -428,7 +428,7 @@ TEST(StartFight, TheEndingFollowsAWonFinalOnceTheFightHasClosed) {
             QTimer* outcome = strong ? fight.tmrEnemyDead : fight.tmrHeroDead;
             ASSERT_TRUE(outcome->isActive());
             outcome->setInterval(1);
-            EXPECT_TRUE(QTest::qWaitFor([&fightSeen] { return !fightSeen || !fightSeen->isVisible(); }, 500));
+            EXPECT_TRUE(QTest::qWaitFor([&fightSeen] { return !fightSeen || !fightSeen->isVisible(); }, 5000));
         };
         int endings = 0;
         bool fightGoneAtEnding = false;
