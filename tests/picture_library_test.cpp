@@ -4,6 +4,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 struct SpriteMask {
     int sprite;
@@ -130,4 +133,44 @@ TEST(PictureLibrary, ReplaceableFilesReplaceTheirEntries) {
     EXPECT_EQ(lib.image(PicGroup::img9, 3).size(), QSize(21, 30));
     EXPECT_FALSE(lib.image(PicGroup::img, 3).isNull());
     EXPECT_FALSE(lib.pixmap(PicGroup::tile, 4).isNull());
+}
+
+namespace {
+// Relative luminance of an sRGB colour.
+double luminance(QRgb c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// Menus write black and dark red straight onto the backdrop, stretched to each screen's picture size; dark
+// red is the harder of the two, so every pixel inside the frame must hold it at a readable contrast.
+TEST(PictureLibrary, BackdropKeepsDarkRedTextReadableAtEveryScreenSize) {
+    const PictureLibrary lib;
+    const QImage backdrop = lib.backdrop().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(backdrop.size(), QSize(400, 300));
+    const QRgb darkRed = qRgb(128, 0, 0);
+    const QSize screens[] = {{398, 78}, {401, 297}, {193, 161}, {377, 377}, {400, 300}};
+    for (const QSize& size : screens) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        const QImage shown = backdrop.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The frame is 11 source pixels deep on every side.
+        const int insetX = int(std::ceil(11.0 * size.width() / 400)) + 1;
+        const int insetY = int(std::ceil(11.0 * size.height() / 300)) + 1;
+        double worst = 100;
+        for (int y = insetY; y < size.height() - insetY; ++y) {
+            for (int x = insetX; x < size.width() - insetX; ++x) {
+                worst = std::min(worst, contrast(shown.pixel(x, y), darkRed));
+            }
+        }
+        EXPECT_GE(worst, 4.5);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -973,19 +974,21 @@ QImage pattern(int n) {
 }
 
 QImage backdrop() {
-    // Dark clouded slate in a gold frame. Large flat patches and no fine
-    // dithering, so squeezing it to any shape leaves no stripes.
+    // Pale parchment in a gold and wood frame. Menus write black and dark red
+    // straight onto it, so it stays light everywhere; the grain is scattered
+    // single pixels (no regular dither, no lines), so stretching it to any
+    // shape leaves no stripes.
     const int BW = 400, BH = 300;
-    QImage img = opaque(BW, BH, Ink);
+    QImage img = opaque(BW, BH, Peach);
     Rng rng(300);
-    // Two octaves of smooth value noise.
+    // Two octaves of smooth value noise for the soft stains.
     auto noise = [&rng](int gx, int gy) {
         std::vector<double> g(size_t((gx + 1) * (gy + 1)));
         for (double& v : g)
             v = rng.range(0, 1000) / 1000.0;
         return g;
     };
-    const int GX1 = 9, GY1 = 7, GX2 = 23, GY2 = 17;
+    const int GX1 = 7, GY1 = 5, GX2 = 19, GY2 = 14;
     const std::vector<double> g1 = noise(GX1, GY1), g2 = noise(GX2, GY2);
     auto smooth = [](double t) { return t * t * (3 - 2 * t); };
     auto sample = [&](const std::vector<double>& g, int gw, int gh, int x, int y) {
@@ -999,39 +1002,78 @@ QImage backdrop() {
     };
     for (int y = 0; y < BH; ++y)
         for (int x = 0; x < BW; ++x) {
-            const double v = sample(g1, GX1, GY1, x, y) * 0.72 + sample(g2, GX2, GY2, x, y) * 0.28;
-            if (v > 0.7)
-                put(img, x, y, Navy);
-            else if (v > 0.55)
-                put(img, x, y, Plum);
+            const double v = sample(g1, GX1, GY1, x, y) * 0.7 + sample(g2, GX2, GY2, x, y) * 0.3;
+            // Aged towards the frame on every side alike.
+            const double ex = std::min(x, BW - 1 - x) / 40.0, ey = std::min(y, BH - 1 - y) / 40.0;
+            const double edge = std::max(0.0, 1.0 - std::min({ex, ey, 1.0}));
+            const int tan = int(std::max(0.0, v - 0.4) * 380 + edge * 120);
+            const int roll = rng.range(0, 999);
+            if (roll < tan)
+                put(img, x, y, Tan);
+            else if (roll > 990 - int(std::max(0.0, 0.5 - v) * 30))
+                put(img, x, y, White);
         }
-    for (int i = 0; i < 160; ++i) {
-        const int x = rng.range(8, BW - 10), y = rng.range(8, BH - 10);
-        rect(img, x, y, 2, 2, rng.chance(50) ? Slate : Plum);
-    }
-    // Double frame: a gold band and a thin inner line.
-    for (int k = 0; k < 10; ++k) {
-        int c = -1;
-        if (k == 0 || k == 5 || k == 9)
-            c = Ink;
-        else if (k == 1)
-            c = Yellow;
-        else if (k == 2 || k == 3)
-            c = Ochre;
-        else if (k == 4)
-            c = Cedar;
-        else if (k == 7)
-            c = Ochre;
-        if (c < 0)
+    // Double frame: gold lit from the top left, a wood band, a thin inner line.
+    for (int k = 0; k < 11; ++k) {
+        int lit = -1, shade = -1;
+        switch (k) {
+        case 0:
+        case 8:
+            lit = shade = Ink;
+            break;
+        case 1:
+            lit = Yellow;
+            shade = Ochre;
+            break;
+        case 2:
+            lit = shade = Ochre;
+            break;
+        case 3:
+            lit = Ochre;
+            shade = Cedar;
+            break;
+        case 4:
+        case 5:
+        case 6:
+            lit = shade = Rope;
+            break;
+        case 7:
+            lit = shade = Cedar;
+            break;
+        case 9:
+            lit = shade = Ochre;
+            break;
+        case 10:
+            lit = shade = Tan;
+            break;
+        }
+        if (k == 5 || k == 6) { // wood grain: a few darker knots along the band
+            for (int x = k; x < BW - k; ++x) {
+                put(img, x, k, rng.chance(12) ? Cedar : Rope);
+                put(img, x, BH - 1 - k, rng.chance(12) ? Cedar : Rope);
+            }
+            for (int y = k; y < BH - k; ++y) {
+                put(img, k, y, rng.chance(12) ? Cedar : Rope);
+                put(img, BW - 1 - k, y, rng.chance(12) ? Cedar : Rope);
+            }
             continue;
+        }
         for (int x = k; x < BW - k; ++x) {
-            put(img, x, k, c);
-            put(img, x, BH - 1 - k, k == 1 ? Ochre : c);
+            put(img, x, k, lit);
+            put(img, x, BH - 1 - k, shade);
         }
         for (int y = k; y < BH - k; ++y) {
-            put(img, k, y, c);
-            put(img, BW - 1 - k, y, k == 1 ? Ochre : c);
+            put(img, k, y, lit);
+            put(img, BW - 1 - k, y, shade);
         }
+    }
+    // Gold studs in the corners of the wood band.
+    for (auto [cx, cy] : {std::pair{5, 5}, {BW - 6, 5}, {5, BH - 6}, {BW - 6, BH - 6}}) {
+        rect(img, cx - 2, cy - 2, 5, 5, Ink);
+        rect(img, cx - 1, cy - 1, 3, 3, Ochre);
+        put(img, cx - 1, cy - 1, Yellow);
+        put(img, cx, cy - 1, Yellow);
+        put(img, cx - 1, cy, Yellow);
     }
     return img;
 }
