@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -299,4 +300,23 @@ TEST_F(ArcadeFixture, SaveFailureAtStartEndsTheProgram) {
     EXPECT_EQ(game.dialogs.messages[0].title, QStringLiteral("Error"));
     EXPECT_EQ(ended.size(), 1u);
     EXPECT_TRUE(game.sound.music.empty()) << "no fight after a failed save";
+}
+
+// The captions and menu entries on the backdrop are plain text, black like every other menu's.
+TEST_F(ArcadeFixture, BackdropCaptionsArePlainBlack) {
+    open();
+    for (GameLabel* caption :
+         {screen->lbl[1], screen->lbl8[0], screen->lbl8[1], screen->lbl8[2], screen->lbl8[3], screen->lbl8[4],
+          screen->lbl8[7], screen->lbl8[32], screen->lblHelp}) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_EQ(caption->textColor(), GameColor::Black);
+        EXPECT_EQ(caption->graphicsEffect(), nullptr);
+    }
+    for (GameLabel* item : {screen->lbl3[0], screen->lbl3[1]}) {
+        EXPECT_EQ(item->graphicsEffect(), nullptr) << item->text().toStdString();
+    }
+    for (QCheckBox* check : screen->Check1) {
+        EXPECT_EQ(check->palette().color(QPalette::WindowText), GameColor::Black);
+    }
+    EXPECT_EQ(screen->Line1->palette().color(QPalette::Window), GameColor::Black);
 }

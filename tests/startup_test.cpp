@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "core/frm_splash.h"
 #include "core/picture_library.h"
 #include "core/startup.h"
 #include "platform/display.h"
+#include "platform/widgets.h"
 #include "support/test_game.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsDropShadowEffect>
 #include <QLockFile>
 
 #include <set>
@@ -191,4 +194,55 @@ TEST_F(LoadSequenceTest, FilesAreFoundNextToTheProgramNotInTheWorkingDirectory) 
     const auto failure = run();
     QDir::setCurrent(before);
     EXPECT_FALSE(failure);
+}
+
+// The white name and version sit on the light backdrop; only a dark edge keeps them readable.
+TEST_F(LoadSequenceTest, SplashCaptionsAreWhiteWithADarkShadow) {
+    frmSplash splash(game.ctx);
+    splash.Timer2.stop();
+    for (GameLabel* caption : {splash.Label4, splash.Label3}) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_EQ(caption->textColor(), GameColor::White);
+        const auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(caption->graphicsEffect());
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_LT(shadow->color().lightness(), 64);
+        EXPECT_GE(shadow->color().alpha(), 192);
+        EXPECT_GT(shadow->offset().x(), 0);
+    }
+    EXPECT_EQ(splash.Label4->text(), QStringLiteral("Vorlund"));
+    EXPECT_FALSE(splash.pic->pixmap().isNull());
+}
+
+TEST_F(LoadSequenceTest, SplashRunsTheSequenceOnItsFirstTickAndClosesOneTickLater) {
+    game.state().CommandLine = QStringLiteral("nores");
+    frmSplash splash(game.ctx);
+    splash.show();
+    EXPECT_TRUE(splash.Timer2.isActive());
+    EXPECT_FALSE(splash.Timer1.isActive());
+    EXPECT_EQ(splash.lblCaption->text(),
+              QStringLiteral("Initializing Vorlund - Starting load sequence . . ."));
+    emit splash.Timer2.timeout({});
+    EXPECT_FALSE(splash.Timer2.isActive()) << "the sequence runs once";
+    EXPECT_TRUE(splash.Timer1.isActive());
+    EXPECT_FALSE(splash.failure());
+    EXPECT_TRUE(splash.isVisible()) << "the splash stays a moment after loading";
+    EXPECT_EQ(splash.size(), QSize(397, 98));
+    emit splash.Timer1.timeout({});
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(game.dialogs.messages.empty());
+}
+
+TEST_F(LoadSequenceTest, SplashShowsTheFailureAndClosesWithoutItsCloseTimer) {
+    ASSERT_TRUE(QFile::remove(game.file(QStringLiteral("graphics/W5.jpg"))));
+    frmSplash splash(game.ctx);
+    splash.show();
+    emit splash.Timer2.timeout({});
+    ASSERT_TRUE(splash.failure());
+    EXPECT_FALSE(splash.Timer1.isActive());
+    EXPECT_FALSE(splash.isVisible());
+    ASSERT_EQ(game.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(game.dialogs.messages[0].text.startsWith(kGraphicsErrorPrefix));
+    EXPECT_EQ(game.dialogs.messages[0].buttons, MsgButtons::Ok);
+    EXPECT_TRUE(QFile::exists(game.file(QStringLiteral("config.ini")))) << "earlier steps ran and created it";
+    EXPECT_TRUE(QFile::exists(game.file(QStringLiteral("taunt.ini"))));
 }

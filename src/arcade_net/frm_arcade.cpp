@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
@@ -49,33 +48,6 @@ constexpr std::array<CaptionHelp, 6> kCaptionHelp{{
         "customize everything, click on the plus sign.  Check the custom box to override rank and use your "
         "custom settings."},
 }};
-
-// The menu entries keep their black and dark red; a light halo lifts them off the dark backdrop.
-void addHalo(QWidget* widget) {
-    auto* halo = new QGraphicsDropShadowEffect(widget);
-    halo->setColor(QColor(255, 255, 255, 220));
-    halo->setOffset(0, 0);
-    halo->setBlurRadius(8);
-    widget->setGraphicsEffect(halo);
-}
-
-// Light captions get a dark edge instead.
-void addShadow(QWidget* widget) {
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(QColor(0, 0, 0, 230));
-    shadow->setOffset(1, 1);
-    shadow->setBlurRadius(3);
-    widget->setGraphicsEffect(shadow);
-}
-
-// Captions drawn on the backdrop picture.
-LabelStyle backdropStyle() {
-    LabelStyle style;
-    style.family = QStringLiteral("MS Sans Serif");
-    style.pointSize = 8.25;
-    style.color = GameColor::White;
-    return style;
-}
 
 const char* const kGameTypes[] = {"Deathmatch", "Survival", "Behavior"};
 
@@ -115,7 +87,7 @@ QCheckBox* makeCheck(QWidget* parent, int x, int y) {
     check->setFont(GameFont(QStringLiteral("MS Sans Serif"), 8.25));
     check->setGeometry(x, y, 57, 13);
     QPalette p = check->palette();
-    p.setColor(QPalette::WindowText, GameColor::White);
+    p.setColor(QPalette::WindowText, GameColor::Black);
     check->setPalette(p);
     return check;
 }
@@ -147,16 +119,15 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     LabelStyle heading;
     heading.pointSize = 14.25;
     heading.bold = true;
-    heading.color = GameColor::White;
     lbl[1] = MakeLabel(this, 32, 24, 0, 0, QStringLiteral("Arcade Mode - Set Options"), heading);
     Line1 = new QFrame(this);
     Line1->setGeometry(32, 56, 329, 1);
     Line1->setAutoFillBackground(true);
     QPalette linePalette = Line1->palette();
-    linePalette.setColor(QPalette::Window, GameColor::White);
+    linePalette.setColor(QPalette::Window, GameColor::Black);
     Line1->setPalette(linePalette);
 
-    const LabelStyle caption = backdropStyle();
+    const LabelStyle caption = captionStyle();
     lbl8[1] = MakeLabel(this, 30, 72, 0, 0, QStringLiteral("Game Type:"), caption);
     QStringList gameTypes;
     for (const char* name : kGameTypes) {
@@ -244,14 +215,6 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     for (int frame : {kOpponentFrame, kPlayerFrame}) {
         connect(Command1[frame], &QPushButton::clicked, this, [this, frame] { openFrame(frame); });
     }
-
-    for (QWidget* caption :
-         std::initializer_list<QWidget*>{lbl[1], lbl8[0], lbl8[1], lbl8[2], lbl8[3], lbl8[4], lbl8[7],
-                                         lbl8[32], lblHelp, Check1[0], Check1[1]}) {
-        addShadow(caption);
-    }
-    addHalo(lbl3[0]);
-    addHalo(lbl3[1]);
 
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return handleKey(vk); });
     highlight();

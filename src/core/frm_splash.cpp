@@ -11,16 +11,19 @@ frmSplash::frmSplash(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     SetupScreen(*this, 397, 98, /*inTaskBar=*/false);
     setCursor(Qt::WaitCursor);
     MakeNotTopmost(*this);
-    MakePicture(this, 0, 0, 398, 78, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
+    pic = MakePicture(this, 0, 0, 398, 78, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
     LabelStyle title;
     title.pointSize = 14.25;
     title.bold = true;
     title.color = GameColor::White;
     title.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    MakeLabel(this, 100, 16, 197, 24, QStringLiteral("Vorlund"), title);
+    Label4 = MakeLabel(this, 100, 16, 197, 24, QStringLiteral("Vorlund"), title);
     LabelStyle version = title;
     version.pointSize = 9.75;
-    MakeLabel(this, 104, 40, 189, 17, QStringLiteral("Version 1.03 FINAL -  4/15/2004"), version);
+    Label3 = MakeLabel(this, 104, 40, 189, 17, QStringLiteral("Version 1.03 FINAL -  4/15/2004"), version);
+    // White on the light backdrop needs a dark edge.
+    AddTextShadow(Label4, 2, 3);
+    AddTextShadow(Label3, 1, 2);
     LabelStyle status;
     status.color = GameColor::Red;
     status.alignment = Qt::AlignHCenter | Qt::AlignTop;

@@ -7,6 +7,7 @@
 #include "core/startup.h"
 
 struct GameContext;
+class GameLabel;
 class QLabel;
 
 // The small window shown while the game loads.
@@ -17,6 +18,9 @@ public:
 
     // Set when a load step failed; the program then ends instead of showing the title.
     const std::optional<StartupFailure>& failure() const { return failure_; }
+    QLabel* pic = nullptr;
+    GameLabel* Label4 = nullptr; // "Vorlund"
+    GameLabel* Label3 = nullptr; // the version
     QLabel* lblCaption = nullptr;
     QTimer Timer1;
     QTimer Timer2;

@@ -8,7 +8,6 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 
 namespace {
 // What a choice does once the menu has closed.
@@ -51,15 +50,6 @@ const ModeMenu& modeMenuFor(int fightMode) {
 }
 
 constexpr int kReturnItem = 2;
-
-// The dark items need a light halo to stand out on the backdrop.
-void addHalo(QWidget* label) {
-    auto* halo = new QGraphicsDropShadowEffect(label);
-    halo->setColor(QColor(255, 255, 255, 220));
-    halo->setOffset(0, 0);
-    halo->setBlurRadius(8);
-    label->setGraphicsEffect(halo);
-}
 } // namespace
 
 frmStory::frmStory(GameContext& ctx, ScreenOpeners openers, QWidget* parent)
@@ -96,9 +86,6 @@ frmStory::frmStory(GameContext& ctx, ScreenOpeners openers, QWidget* parent)
     menu->setBackItem(kReturnItem);
     menu->setCursor(0);
     connect(menu, &MenuController::activated, this, &frmStory::activate);
-    for (GameLabel* label : {lbl[1], lbl3[0], lbl3[1], lbl3[2]}) {
-        addHalo(label);
-    }
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
 }
 

@@ -11,7 +11,6 @@
 #include "platform/widgets.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QStringList>
 
 const std::array<const char*, 20> kGameScreens{
@@ -20,15 +19,6 @@ const std::array<const char*, 20> kGameScreens{
     "frmKill", "frmSaveEdit", "frmServer",  "frmTournaments", "frmWorlds", "frmFight2"};
 
 namespace {
-// A soft dark edge keeps the captions readable over any title picture.
-void addShadow(QWidget* label) {
-    auto* shadow = new QGraphicsDropShadowEffect(label);
-    shadow->setColor(QColor(0, 0, 0, 230));
-    shadow->setOffset(2, 2);
-    shadow->setBlurRadius(6);
-    label->setGraphicsEffect(shadow);
-}
-
 constexpr std::array<const char*, 8> kItems{"Story Mode",       "Arcade/Multiplayer Mode",
                                             "Save Editor",      "Map Editor",
                                             "Stats Calculator", "Play Intro",
@@ -87,10 +77,10 @@ frmTitle::frmTitle(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
                   footer);
 
     for (QWidget* caption : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label1)}) {
-        addShadow(caption);
+        AddTextShadow(caption);
     }
     for (GameLabel* item : Label3) {
-        addShadow(item);
+        AddTextShadow(item);
     }
 
     menu = new MenuController(ctx, {Label3.begin(), Label3.end()}, GameColor::White, GameColor::Red, this);

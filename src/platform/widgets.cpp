@@ -1,5 +1,6 @@
 #include "platform/widgets.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -108,6 +109,14 @@ void SetCaption(QLabel* label, const QString& text) {
     if (label->property("autoSize").toBool()) {
         label->adjustSize();
     }
+}
+
+void AddTextShadow(QWidget* label, int offset, double blurRadius) {
+    auto* shadow = new QGraphicsDropShadowEffect(label);
+    shadow->setColor(QColor(0, 0, 0, 230));
+    shadow->setOffset(offset, offset);
+    shadow->setBlurRadius(blurRadius);
+    label->setGraphicsEffect(shadow);
 }
 
 QLabel* MakePicture(QWidget* parent, int x, int y, int width, int height, const QPixmap& picture) {

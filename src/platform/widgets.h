@@ -58,5 +58,8 @@ GameLabel* MakeLabel(QWidget* parent, int x, int y, int width, int height, const
 // Sets a label's text and keeps an auto-sized label fitted to it.
 void SetCaption(QLabel* label, const QString& text);
 
+// A soft dark shadow under a light caption, so it reads over light and busy pictures alike.
+void AddTextShadow(QWidget* label, int offset = 2, double blurRadius = 6);
+
 // A label showing a picture stretched to its size.
 QLabel* MakePicture(QWidget* parent, int x, int y, int width, int height, const QPixmap& picture = QPixmap());
