@@ -342,15 +342,8 @@ TEST(MultiplayerBuilder, BuildsSlotZeroFromTheChoices) {
         EXPECT_EQ(game.random.remaining(), 0u);
         EXPECT_EQ(s.TrainerPic, c.trainerPic);
         EXPECT_EQ(s.TrainerName, QString::fromLatin1(c.trainerName));
-        EXPECT_EQ(s.ChickenType[0], c.type);
-        EXPECT_EQ(s.ChickenRank[0], c.rank);
-        EXPECT_EQ(s.ChickenMaxHP[0], c.maxHP);
-        EXPECT_EQ(s.ChickenHP[0], c.maxHP);
-        EXPECT_EQ(s.ChickenPower[0], c.power);
-        EXPECT_EQ(s.ChickenDefense[0], c.defense);
-        EXPECT_EQ(s.ChickenSpeed[0], c.speed);
-        EXPECT_EQ(s.ChickenArmor[0], c.armor);
-        EXPECT_EQ(s.ChickenAttack[0], c.attack);
+        ExpectFreshChickenInSlot(s, 0,
+                                 {c.type, c.rank, c.maxHP, c.power, c.defense, c.speed, c.armor, c.attack});
         EXPECT_EQ(s.GameType, c.choice.gameTypeIndex + 1);
         EXPECT_EQ(s.Snacks, c.choice.snackIndex);
         EXPECT_EQ(s.ActiveChicken, 0);
@@ -428,7 +421,8 @@ TEST(StartFight, TheEndingFollowsAWonFinalOnceTheFightHasClosed) {
             QTimer* outcome = strong ? fight.tmrEnemyDead : fight.tmrHeroDead;
             ASSERT_TRUE(outcome->isActive());
             outcome->setInterval(1);
-            EXPECT_TRUE(QTest::qWaitFor([&fightSeen] { return !fightSeen || !fightSeen->isVisible(); }, 5000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&fightSeen] { return !fightSeen || !fightSeen->isVisible(); }, 5000));
         };
         int endings = 0;
         bool fightGoneAtEnding = false;

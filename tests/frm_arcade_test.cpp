@@ -131,15 +131,8 @@ TEST_F(ArcadeFixture, StartBuildsSlotZero) {
         ASSERT_FALSE(game.random.draws().empty());
         EXPECT_EQ(game.random.draws()[0].count, 19) << "Start itself draws nothing here";
         EXPECT_EQ(s.ActiveChicken, 0);
-        EXPECT_EQ(s.ChickenMaxHP[0], c.maxHP);
-        EXPECT_EQ(s.ChickenHP[0], c.maxHP);
-        EXPECT_EQ(s.ChickenPower[0], c.power);
-        EXPECT_EQ(s.ChickenDefense[0], c.defense);
-        EXPECT_EQ(s.ChickenSpeed[0], c.speed);
-        EXPECT_EQ(s.ChickenArmor[0], c.armor);
-        EXPECT_EQ(s.ChickenAttack[0], c.attack);
-        EXPECT_EQ(s.ChickenRank[0], c.rank + 1);
-        EXPECT_EQ(s.ChickenType[0], c.type + 1);
+        ExpectFreshChickenInSlot(
+            s, 0, {c.type + 1, c.rank + 1, c.maxHP, c.power, c.defense, c.speed, c.armor, c.attack});
         EXPECT_EQ(s.TrainerPic, c.trainerPic);
         EXPECT_EQ(s.TrainerName, QString::fromLatin1(c.trainerName));
         EXPECT_EQ(s.Stage, 9);

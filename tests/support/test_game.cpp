@@ -72,3 +72,16 @@ void TestGame::useDefaultKeys() {
     ctx.state.KeySelect = 13;
     ctx.state.KeyTaunt = 32;
 }
+
+void ExpectFreshChickenInSlot(const GameState& s, int slot, const BuiltChicken& c) {
+    SCOPED_TRACE(testing::Message() << "slot " << slot);
+    EXPECT_EQ(s.ChickenType[slot], c.type);
+    EXPECT_EQ(s.ChickenRank[slot], c.rank);
+    EXPECT_EQ(s.ChickenMaxHP[slot], c.maxHP);
+    EXPECT_EQ(s.ChickenHP[slot], c.maxHP);
+    EXPECT_EQ(s.ChickenPower[slot], c.power);
+    EXPECT_EQ(s.ChickenDefense[slot], c.defense);
+    EXPECT_EQ(s.ChickenSpeed[slot], c.speed);
+    EXPECT_EQ(s.ChickenArmor[slot], c.armor);
+    EXPECT_EQ(s.ChickenAttack[slot], c.attack);
+}

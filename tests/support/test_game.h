@@ -73,6 +73,12 @@ public:
     std::function<void(QWidget&)> onModal;
 };
 
+// What a chicken builder puts into a slot; a freshly built chicken is at full health.
+struct BuiltChicken {
+    int type, rank, maxHP, power, defense, speed, armor, attack;
+};
+void ExpectFreshChickenInSlot(const GameState& state, int slot, const BuiltChicken& expected);
+
 // One game with scripted services and a temporary program folder.
 struct TestGame {
     TestGame();
