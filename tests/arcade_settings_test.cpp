@@ -13,17 +13,6 @@ const QByteArray kDefaultFile = "[ARCADE MODE ONE PLAYER]\r\n"
                                 " 5 \r\n 5 \r\n 5 \r\n 5 \r\n 1 \r\n 0 \r\n 6 \r\n"
                                 " 5 \r\n 5 \r\n 5 \r\n 5 \r\n 1 \r\n 0 \r\n 0 \r\n";
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The default file with its line `line` (1-based) replaced.
 QByteArray withLine(int line, const QByteArray& text) {
     QList<QByteArray> lines = kDefaultFile.split('\n');
@@ -49,7 +38,7 @@ TEST(ArcadeSettingsFile, DefaultsAreWrittenByteExact) {
     const auto loaded = LoadArcadeSettings(path);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, ArcadeSettings{});
-    EXPECT_EQ(readFile(path), kDefaultFile) << "a missing file is created with the defaults";
+    EXPECT_EQ(ReadFileBytes(path), kDefaultFile) << "a missing file is created with the defaults";
 }
 
 TEST(ArcadeSettingsFile, RoundTripKeepsEveryValue) {
@@ -69,7 +58,7 @@ TEST(ArcadeSettingsFile, RoundTripKeepsEveryValue) {
     TestGame game;
     const QString path = game.file(QStringLiteral("arcade1.ini"));
     ASSERT_TRUE(WriteArcadeSettings(path, s));
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = ReadFileBytes(path);
     EXPECT_EQ(bytes, ArcadeSettingsBytes(s));
     EXPECT_TRUE(bytes.contains("\r\n 100 \r\n 50 \r\n 6 \r\n 7 \r\n 10 \r\n 3 \r\n 0 \r\n 8 \r\n"));
     const auto read = ReadArcadeSettings(path);
@@ -82,7 +71,7 @@ TEST(ArcadeSettingsFile, HeaderIsNotCheckedAndSpacesAreIgnored) {
     const QString path = game.file(QStringLiteral("arcade1.ini"));
     QByteArray bytes = withLine(1, "anything at all");
     bytes.replace(" 12 ", "12");
-    writeFile(path, bytes);
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
     const auto read = ReadArcadeSettings(path);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(*read, ArcadeSettings{});
@@ -121,7 +110,7 @@ TEST(ArcadeSettingsFile, CorruptFilesEndTheProgramWithTheLoadingMessage) {
         SCOPED_TRACE(c.what);
         TestGame game;
         const QString path = game.file(QStringLiteral("arcade1.ini"));
-        writeFile(path, c.bytes);
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes));
         EXPECT_FALSE(ReadArcadeSettings(path).has_value());
 
         std::vector<int> ended;
@@ -137,7 +126,7 @@ TEST(ArcadeSettingsFile, CorruptFilesEndTheProgramWithTheLoadingMessage) {
         EXPECT_EQ(message.icon, MsgIcon::Error);
         EXPECT_EQ(message.title, QStringLiteral("Error"));
         EXPECT_EQ(ended.size(), 1u);
-        EXPECT_EQ(readFile(path), c.bytes) << "a corrupt file is left for the player to delete";
+        EXPECT_EQ(ReadFileBytes(path), c.bytes) << "a corrupt file is left for the player to delete";
     }
 }
 

@@ -9,13 +9,6 @@
 
 #include <QFile>
 
-namespace {
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-} // namespace
-
 TEST(DamagedDataFiles, ConfigCutAnywhereIsRefusedOrLoadsInRange) {
     GameState defaults;
     SetDefaultSettings(defaults);
@@ -23,7 +16,7 @@ TEST(DamagedDataFiles, ConfigCutAnywhereIsRefusedOrLoadsInRange) {
     int refused = 0;
     for (qsizetype cut = 0; cut < whole.size(); ++cut) {
         TestGame game;
-        ASSERT_TRUE(writeBytes(game.file(QStringLiteral("config.ini")), whole.left(cut)));
+        ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("config.ini")), whole.left(cut)));
         if (!LoadSettings(game.ctx)) {
             ++refused;
             continue;
@@ -48,7 +41,7 @@ TEST(DamagedDataFiles, TauntFileCutAnywhereIsRefusedOrKeepsEveryWholeTaunt) {
     int refused = 0;
     for (qsizetype cut = 0; cut < whole.size(); cut += 3) {
         TestGame game;
-        ASSERT_TRUE(writeBytes(game.file(QStringLiteral("taunt.ini")), whole.left(cut)));
+        ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("taunt.ini")), whole.left(cut)));
         if (!LoadTaunts(game.ctx)) {
             ++refused;
             continue;
@@ -66,7 +59,7 @@ TEST(DamagedDataFiles, ArcadeFileCutAnywhereIsRefusedOrReadsInRange) {
     for (qsizetype cut = 0; cut < whole.size(); ++cut) {
         TestGame game;
         const QString path = game.file(kArcadeFileName);
-        ASSERT_TRUE(writeBytes(path, whole.left(cut)));
+        ASSERT_TRUE(WriteFileBytes(path, whole.left(cut)));
         const auto settings = ReadArcadeSettings(path);
         if (!settings) {
             continue;

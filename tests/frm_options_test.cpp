@@ -14,11 +14,6 @@
 #include "support/test_game.h"
 
 namespace {
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Records whether the controls screen was still on view when each message box came up.
 class WatchingDialogs : public ScriptedDialogs {
 public:
@@ -162,7 +157,7 @@ TEST_F(FrmOptionsTest, CaptureFollowsEveryRuleOfTheKeys) {
     EXPECT_EQ(s.KeyDown, 37);
     EXPECT_EQ(s.KeySelect, 119);
     EXPECT_EQ(s.KeyTaunt, 84);
-    EXPECT_EQ(readAll(game.file(QStringLiteral("config.ini"))), SettingsFileBytes(s));
+    EXPECT_EQ(ReadFileBytes(game.file(QStringLiteral("config.ini"))), SettingsFileBytes(s));
 }
 
 TEST_F(FrmOptionsTest, EscapeDuringCaptureClosesThenRefusesTheKey) {
@@ -224,7 +219,7 @@ TEST_F(FrmOptionsTest, DefaultsThenOkWritesAutoTauntOffAndKeepsTheCustomName) {
     EXPECT_EQ(game.state().KeyRight, 68) << "nothing stored before OK";
     QTest::mouseClick(screen->lbl3[frmOptions::OK], Qt::LeftButton);
     EXPECT_FALSE(screen->isVisible());
-    EXPECT_EQ(readAll(game.file(QStringLiteral("config.ini"))),
+    EXPECT_EQ(ReadFileBytes(game.file(QStringLiteral("config.ini"))),
               QByteArray("[KEYS]\r\n 39 \r\n 37 \r\n 38 \r\n 40 \r\n 13 \r\n 32 \r\n[TILE]\r\n 0 \r\n"
                          "[DRAW WEATHER]\r\n 1 \r\n[MIDI ENABLED]\r\n 1 \r\n[AUTO TAUNT]\r\n 0 \r\n"
                          "[CUSTOM]\r\nLady Cluck\r\n"));

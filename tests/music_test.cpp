@@ -134,11 +134,6 @@ QByteArray waveFile(double seconds) {
     return out + data;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 } // namespace
 
 TEST(MusicHolder, PlayMusicOpensThePieceOnceAndKeepsTheSameFileGoing) {
@@ -287,8 +282,8 @@ protected:
             generated = true;
         } else {
             // Until the build makes the game's own files, stand-ins of the same kinds.
-            ASSERT_TRUE(writeFile(game.file(QStringLiteral("sound/snd2.snd")), waveFile(0.8)));
-            ASSERT_TRUE(writeFile(game.file(QStringLiteral("music/2.mid")), oneNotePiece(960)));
+            ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("sound/snd2.snd")), waveFile(0.8)));
+            ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("music/2.mid")), oneNotePiece(960)));
         }
         game.state().MidiEnabled = 1;
     }
@@ -384,7 +379,7 @@ TEST(SdlMusicDevice, SeesTheEndOfAShortPieceAfterItsPlayingTime) {
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("short.mid"));
-    ASSERT_TRUE(writeFile(path, oneNotePiece(96))); // a tenth of a second
+    ASSERT_TRUE(WriteFileBytes(path, oneNotePiece(96))); // a tenth of a second
     SdlAudio audio;
     SdlMusicDevice device(audio);
     ASSERT_TRUE(device.open(path));

@@ -13,17 +13,6 @@ const QByteArray kDefaultConfig("[KEYS]\r\n 39 \r\n 37 \r\n 38 \r\n 40 \r\n 13 \
                                 "[DRAW WEATHER]\r\n 1 \r\n[MIDI ENABLED]\r\n 1 \r\n[AUTO TAUNT]\r\n 1 \r\n"
                                 "[CUSTOM]\r\nKitty\r\n");
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 // The default file with one line (1-based) replaced.
 QByteArray withLine(int line, const QByteArray& content) {
     QList<QByteArray> lines = kDefaultConfig.split('\n');
@@ -35,7 +24,7 @@ QByteArray withLine(int line, const QByteArray& content) {
 TEST(LoadSettings, FirstStartCreatesTheDefaultFileByteForByte) {
     TestGame game;
     ASSERT_TRUE(LoadSettings(game.ctx));
-    EXPECT_EQ(readAll(game.file(QStringLiteral("config.ini"))), kDefaultConfig);
+    EXPECT_EQ(ReadFileBytes(game.file(QStringLiteral("config.ini"))), kDefaultConfig);
     const GameState& s = game.state();
     EXPECT_EQ(s.KeyRight, 39);
     EXPECT_EQ(s.KeyLeft, 37);
@@ -52,10 +41,10 @@ TEST(LoadSettings, FirstStartCreatesTheDefaultFileByteForByte) {
 
 TEST(LoadSettings, ReadsValuesByPositionWhateverTheHeadersSay) {
     TestGame game;
-    writeAll(
+    ASSERT_TRUE(WriteFileBytes(
         game.file(QStringLiteral("config.ini")),
         "nothing\r\n 68 \r\n 65 \r\n 87 \r\n 83 \r\n 32 \r\n 84 \r\nhere\r\n 13 \r\n\r\n 0 \r\nx\r\n 0 \r\n"
-        "y\r\n 0 \r\nz\r\n  Lady Cluck  \r\n");
+        "y\r\n 0 \r\nz\r\n  Lady Cluck  \r\n"));
     ASSERT_TRUE(LoadSettings(game.ctx));
     const GameState& s = game.state();
     EXPECT_EQ(s.KeyRight, 68);
@@ -94,7 +83,7 @@ TEST(LoadSettings, CorruptFilesFailAndLeaveTheSettingsAlone) {
         TestGame game;
         game.state().KeyRight = 1;
         game.state().CustomName = QStringLiteral("before");
-        writeAll(game.file(QStringLiteral("config.ini")), c.bytes);
+        ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("config.ini")), c.bytes));
         EXPECT_FALSE(LoadSettings(game.ctx));
         EXPECT_EQ(game.state().KeyRight, 1);
         EXPECT_EQ(game.state().CustomName, QStringLiteral("before"));
@@ -118,7 +107,7 @@ TEST(SaveSettings, WritesTheCurrentValuesIncludingTheCustomName) {
     s.AutoTaunt = 0;
     s.CustomName = QStringLiteral("Lady Cluck");
     ASSERT_TRUE(SaveSettings(game.ctx));
-    EXPECT_EQ(readAll(game.file(QStringLiteral("config.ini"))),
+    EXPECT_EQ(ReadFileBytes(game.file(QStringLiteral("config.ini"))),
               QByteArray("[KEYS]\r\n 68 \r\n 37 \r\n 38 \r\n 40 \r\n 13 \r\n-3 \r\n[TILE]\r\n 12 \r\n"
                          "[DRAW WEATHER]\r\n 0 \r\n[MIDI ENABLED]\r\n 1 \r\n[AUTO TAUNT]\r\n 0 \r\n"
                          "[CUSTOM]\r\nLady Cluck\r\n"));
@@ -139,7 +128,7 @@ TEST(SaveSettings, FailsWhenTheFileCannotBeWritten) {
 
 TEST(RunLoadSequence, ACorruptConfigEndsStartUpWithItsMessage) {
     TestGame game;
-    writeAll(game.file(QStringLiteral("config.ini")), withLine(2, "x"));
+    ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("config.ini")), withLine(2, "x")));
     const std::optional<StartupFailure> failure = RunLoadSequence(game.ctx, [](const QString&) {});
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->message,
@@ -152,7 +141,7 @@ TEST(RunLoadSequence, ACorruptConfigEndsStartUpWithItsMessage) {
 
 TEST(RunLoadSequence, ABadTauntFileEndsStartUpWithItsMessageAfterTheSettings) {
     TestGame game;
-    writeAll(game.file(QStringLiteral("taunt.ini")), "[TAUNT DATA]\r\nonly one\r\n");
+    ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("taunt.ini")), "[TAUNT DATA]\r\nonly one\r\n"));
     const std::optional<StartupFailure> failure = RunLoadSequence(game.ctx, [](const QString&) {});
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(
@@ -160,5 +149,5 @@ TEST(RunLoadSequence, ABadTauntFileEndsStartUpWithItsMessageAfterTheSettings) {
         QStringLiteral("An error has occured loading or creating the file 'taunt.ini'.  It may be corrupt.  "
                        "To recreate this file, delete it from the installed directory and run the program "
                        "again."));
-    EXPECT_EQ(readAll(game.file(QStringLiteral("config.ini"))), kDefaultConfig);
+    EXPECT_EQ(ReadFileBytes(game.file(QStringLiteral("config.ini"))), kDefaultConfig);
 }

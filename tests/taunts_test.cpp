@@ -6,17 +6,6 @@
 #include "support/test_game.h"
 
 namespace {
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 // A taunt file: the header, then the given lines.
 QByteArray tauntFile(const QList<QByteArray>& lines) {
     QByteArray bytes("[TAUNT DATA]\r\n");
@@ -61,7 +50,7 @@ TEST(LoadTaunts, FirstStartCreatesTheFileWithTheBuiltInTaunts) {
     for (const QString& taunt : BuiltInTaunts()) {
         expected += taunt.toLatin1() + "\r\n";
     }
-    EXPECT_EQ(readAll(game.file(QStringLiteral("taunt.ini"))), expected);
+    EXPECT_EQ(ReadFileBytes(game.file(QStringLiteral("taunt.ini"))), expected);
     EXPECT_EQ(game.state().DefaultTaunts, BuiltInTaunts());
     EXPECT_EQ(game.state().TauntTexts, game.state().DefaultTaunts);
 }
@@ -90,7 +79,7 @@ TEST(LoadTaunts, ListInputQuirksOfTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestGame game;
-        writeAll(game.file(QStringLiteral("taunt.ini")), tauntFile(c.lines));
+        ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("taunt.ini")), tauntFile(c.lines)));
         ASSERT_TRUE(LoadTaunts(game.ctx));
         for (const auto& [index, text] : c.expected) {
             EXPECT_EQ(game.state().TauntTexts[index], text) << "taunt " << index;
@@ -121,7 +110,7 @@ TEST(LoadTaunts, FailsOnACaretAnywhereOrTooFewTaunts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestGame game;
-        writeAll(game.file(QStringLiteral("taunt.ini")), c.bytes);
+        ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("taunt.ini")), c.bytes));
         EXPECT_FALSE(LoadTaunts(game.ctx));
     }
 }
@@ -130,7 +119,7 @@ TEST(LoadTaunts, ACaretAfterTheThirtiethTauntIsNeverRead) {
     TestGame game;
     QList<QByteArray> lines = numberedLines(30);
     lines << "not read^";
-    writeAll(game.file(QStringLiteral("taunt.ini")), tauntFile(lines));
+    ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("taunt.ini")), tauntFile(lines)));
     EXPECT_TRUE(LoadTaunts(game.ctx));
 }
 

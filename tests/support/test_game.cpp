@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 std::int16_t ScriptedRandom::RandomInt(int low, int count) {
@@ -84,4 +87,15 @@ void ExpectFreshChickenInSlot(const GameState& s, int slot, const BuiltChicken& 
     EXPECT_EQ(s.ChickenSpeed[slot], c.speed);
     EXPECT_EQ(s.ChickenArmor[slot], c.armor);
     EXPECT_EQ(s.ChickenAttack[slot], c.attack);
+}
+
+QByteArray ReadFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }

@@ -73,6 +73,10 @@ public:
     std::function<void(QWidget&)> onModal;
 };
 
+// Whole-file helpers for tests: an empty array when the file cannot be read; writing creates the folder.
+QByteArray ReadFileBytes(const QString& path);
+[[nodiscard]] bool WriteFileBytes(const QString& path, const QByteArray& bytes);
+
 // What a chicken builder puts into a slot; a freshly built chicken is at full health.
 struct BuiltChicken {
     int type, rank, maxHP, power, defense, speed, armor, attack;
