@@ -18,6 +18,7 @@
 
 #include "core/game_context.h"
 #include "core/picture_library.h"
+#include "core/settings.h"
 #include "core/sound.h"
 #include "core/tables.h"
 #include "fight/frm_fight.h"
@@ -28,13 +29,7 @@ namespace {
 
 // A Town championship: the player's Sky chicken against a champion's Demon one.
 void FillFight(GameState& s, int heroSpeed, int oppSpeed) {
-    s.KeyRight = 39;
-    s.KeyLeft = 37;
-    s.KeyUp = 38;
-    s.KeyDown = 40;
-    s.KeySelect = 13;
-    s.KeyTaunt = 32;
-    s.AutoTaunt = 1;
+    SetDefaultSettings(s);
     s.BackgroundTile = 3;
     s.TrainerName = QStringLiteral("Nina");
     s.TrainerPic = Pic::Nina;

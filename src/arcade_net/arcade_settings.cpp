@@ -109,7 +109,6 @@ void BuildArcadePlayer(GameState& s, Random& random, const ArcadeSettings& setti
     s.ChickenHP[0] = s.ChickenMaxHP[0];
     s.Snacks = static_cast<byte_t>(settings.snacks);
     s.OppSnacks = s.Snacks;
-    s.ChickenRank[0] = static_cast<byte_t>(rank);
 }
 
 ArcadeOpponentChoice OpponentChoiceFrom(const ArcadeSettings& settings) {

@@ -28,16 +28,21 @@ void setOpponentTrainer(GameState& s, const TownChampion& champion) {
     s.OppType = champion.type;
 }
 
-void generateArcadeOpponent(GameState& s, Random& random, const ArcadeOpponentChoice& choice) {
-    s.OppType = static_cast<byte_t>(random.Range(1, 6));
-    const ArcadeDifficulty& row =
-        kArcadeDifficulties.at(std::clamp(choice.difficulty, 0, int(kArcadeDifficulties.size()) - 1));
+// Story and arcade rows both give ranges for the four stats, drawn in this order, and fixed ratings.
+template <typename OpponentRow> void drawOpponentStats(GameState& s, Random& random, const OpponentRow& row) {
     s.OppMaxHP = draw(random, row.maxHP);
     s.OppPower = draw(random, row.power);
     s.OppDefense = draw(random, row.defense);
     s.OppSpeed = draw(random, row.speed);
     s.OppArmor = static_cast<byte_t>(row.armor);
     s.OppAttack = static_cast<byte_t>(row.attack);
+}
+
+void generateArcadeOpponent(GameState& s, Random& random, const ArcadeOpponentChoice& choice) {
+    s.OppType = static_cast<byte_t>(random.Range(1, 6));
+    const ArcadeDifficulty& row =
+        kArcadeDifficulties.at(std::clamp(choice.difficulty, 0, int(kArcadeDifficulties.size()) - 1));
+    drawOpponentStats(s, random, row);
     if (choice.custom) {
         s.OppMaxHP = static_cast<byte_t>(choice.maxHP);
         s.OppPower = static_cast<byte_t>(choice.power);
@@ -55,13 +60,8 @@ void generateStoryOpponent(GameState& s, Random& random) {
     const int unlockedTypes = std::clamp<int>(s.GameLevel, 1, static_cast<int>(kChickenTypes.size()));
     s.OppType = static_cast<byte_t>(random.Range(1, unlockedTypes));
     const StoryOpponent& row = kStoryOpponents.at(std::min<int>(s.Stage, kFinalStage));
-    s.OppMaxHP = draw(random, row.maxHP);
-    s.OppPower = draw(random, row.power);
-    s.OppDefense = draw(random, row.defense);
-    s.OppSpeed = draw(random, row.speed);
+    drawOpponentStats(s, random, row);
     s.OppSnacks = static_cast<byte_t>(row.snacks);
-    s.OppArmor = static_cast<byte_t>(row.armor);
-    s.OppAttack = static_cast<byte_t>(row.attack);
     if (s.Stage == kTownStage) {
         if (const auto champion = TownChampionFor(s.TrainerPic)) {
             setOpponentTrainer(s, *champion);
