@@ -73,8 +73,8 @@ const std::array<TutorialSpeech, 36> kTutorialSpeeches{{
      "chickens.  \"Save Game\" (F5) only works in town.  \"Options\" (F8) sets your keys and music.",
      17},
     {17, 0, W::None, 0, 0,
-     "If you want to check out the store, go ahead and walk in.  When you're done, head for the inn's door "
-     "up north and I'll tell you about chickens' gear.",
+     "If you want to check out the store, go ahead and walk in.  When you're done, walk up to the door of "
+     "the inn, north-west of here, and I'll tell you about your chicken's gear.",
      18},
     {18, 0, W::HeroAt, 5, 7,
      "Great!  Ok, each chicken has an attack and armor rating.  A hit does 1 up to the attack rating in "
