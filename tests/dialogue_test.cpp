@@ -3,6 +3,7 @@
 #include "core/sound.h"
 #include "support/test_game.h"
 #include "world/dialogue.h"
+#include "world/story_on_map.h"
 #include "world/wild_chicken.h"
 
 namespace {
@@ -87,4 +88,49 @@ TEST_F(DialogueFixture, OkRunsTheTutorialStep) {
     EXPECT_TRUE(box.open);
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("What is weakness and strength you ask?")));
     EXPECT_EQ(s().StoryStep, 4);
+}
+
+TEST(StoryOnMap, KeysGoToTheOpenBoxOnlyAndEveryChangeIsReported) {
+    TestGame game;
+    game.useDefaultKeys();
+    GameState& s = game.state();
+    s.TrainerName = QStringLiteral("Jo");
+    s.TrainerPic = 24;
+    s.StoryStep = 0;
+    StoryOnMap story(game.ctx);
+    int changes = 0;
+    story.changed = [&] { ++changes; };
+    EXPECT_FALSE(story.key(s.KeySelect));
+    story.mapLoaded();
+    EXPECT_TRUE(story.box.open);
+    EXPECT_TRUE(story.box.text.startsWith(QStringLiteral("Hello.  I'm Jo.")));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(story.key(27)); // taken, nothing happens
+    EXPECT_TRUE(story.box.open);
+    EXPECT_TRUE(story.key(s.KeySelect)); // (OK): the tutorial's first speech follows
+    EXPECT_EQ(s.StoryStep, 2);
+    EXPECT_EQ(changes, 2);
+
+    // The townsfolk speak through the same box.
+    EXPECT_FALSE(story.talkAt(0, 1, 1));
+    EXPECT_TRUE(story.talkAt(0, 22, 21));
+    EXPECT_EQ(story.box.speaker, QStringLiteral("Tony"));
+}
+
+TEST(StoryOnMap, AreaChangeStopsAChickenThatIsOut) {
+    TestGame game;
+    GameState& s = game.state();
+    StoryOnMap story(game.ctx);
+    s.AreaId = 6;
+    game.random.push({3, 4, 95});
+    story.spawnTick();
+    EXPECT_TRUE(story.timers.chickenOut());
+    EXPECT_EQ(story.timers.chickenMs, 100);
+    s.AreaId = 0;
+    story.areaChanged();
+    EXPECT_FALSE(story.timers.chickenOut());
+    EXPECT_FALSE(story.timers.spawnRunning);
+    s.AreaId = 2;
+    story.areaChanged();
+    EXPECT_TRUE(story.timers.spawnRunning);
 }
