@@ -125,12 +125,12 @@ TEST(StoryOnMap, AreaChangeStopsAChickenThatIsOut) {
     game.random.push({3, 4, 95});
     story.spawnTick();
     EXPECT_TRUE(story.timers.chickenOut());
-    EXPECT_EQ(story.timers.chickenMs, 100);
+    EXPECT_EQ(story.timers.chicken.interval, 100);
     s.AreaId = 0;
     story.areaChanged();
     EXPECT_FALSE(story.timers.chickenOut());
-    EXPECT_FALSE(story.timers.spawnRunning);
+    EXPECT_FALSE(story.timers.spawn.running);
     s.AreaId = 2;
     story.areaChanged();
-    EXPECT_TRUE(story.timers.spawnRunning);
+    EXPECT_TRUE(story.timers.spawn.running);
 }

@@ -23,8 +23,8 @@ void ChickenOnHero(GameState& s, WildChickenTimers& timers, int area = 1) {
     s.WildChickenX = 12;
     s.WildChickenY = 9;
     s.WildChickenType = static_cast<byte_t>(area);
-    timers.spawnRunning = false;
-    timers.chickenRunning = true;
+    timers.spawn.running = false;
+    timers.chicken.running = true;
 }
 
 } // namespace
@@ -46,10 +46,10 @@ TEST(WildChickenSpawn, OddsPerAreaOverEveryDraw) {
             EXPECT_EQ(s.WildChickenX, 7);
             EXPECT_EQ(s.WildChickenY, 21);
             EXPECT_EQ(s.WildChickenType, area);
-            EXPECT_NE(timers.chickenRunning, timers.spawnRunning);
-            if (timers.chickenRunning) {
+            EXPECT_NE(timers.chicken.running, timers.spawn.running);
+            if (timers.chicken.running) {
                 ++spawns;
-                EXPECT_EQ(timers.chickenMs, expectedStepMs[area - 1]);
+                EXPECT_EQ(timers.chicken.interval, expectedStepMs[area - 1]);
             }
         }
         EXPECT_EQ(spawns, expectedSpawns[area - 1]);
@@ -71,7 +71,7 @@ TEST(WildChickenSpawn, ThresholdIsTheFirstSpawningRoll) {
             WildChickenTimers timers;
             game.random.push({1, 1, r});
             SpawnTick(game.state(), game.random, timers);
-            EXPECT_EQ(timers.chickenRunning, r == a.spawnThreshold) << "area " << int(a.area) << " r " << r;
+            EXPECT_EQ(timers.chicken.running, r == a.spawnThreshold) << "area " << int(a.area) << " r " << r;
         }
     }
 }
@@ -81,9 +81,9 @@ TEST(WildChickenSpawn, TownAndBuildingsStopTheChickenWithoutDrawing) {
         TestGame game;
         game.state().AreaId = static_cast<byte_t>(area);
         WildChickenTimers timers;
-        timers.chickenRunning = true;
+        timers.chicken.running = true;
         SpawnTick(game.state(), game.random, timers); // an unscripted draw would fail the test
-        EXPECT_FALSE(timers.chickenRunning) << area;
+        EXPECT_FALSE(timers.chicken.running) << area;
         EXPECT_TRUE(game.random.draws().empty());
     }
 }
@@ -104,14 +104,14 @@ TEST(WildChickenWalk, StepsAndWrapsAtEveryEdge) {
         s.WildChickenX = static_cast<byte_t>(c.x);
         s.WildChickenY = static_cast<byte_t>(c.y);
         WildChickenTimers timers;
-        timers.chickenRunning = true;
+        timers.chicken.running = true;
         game.random.push(c.draw);
         ChickenStep(s, game.random, timers);
         SCOPED_TRACE(testing::Message() << "from " << c.x << "," << c.y << " draw " << c.draw);
         EXPECT_EQ(s.WildChickenX, c.wantX);
         EXPECT_EQ(s.WildChickenY, c.wantY);
         EXPECT_EQ(s.WildChickenFacing, c.wantFacing);
-        EXPECT_TRUE(timers.chickenRunning);
+        EXPECT_TRUE(timers.chicken.running);
     }
 }
 
@@ -123,7 +123,7 @@ TEST(WildChickenWalk, WalksThroughWallsAndStopsItselfInTownAfterOneStep) {
     s.WildChickenX = 10;
     s.WildChickenY = 10;
     WildChickenTimers timers;
-    timers.chickenRunning = true;
+    timers.chicken.running = true;
     game.random.push(2);
     ChickenStep(s, game.random, timers);
     EXPECT_EQ(s.WildChickenX, 11);
@@ -132,7 +132,7 @@ TEST(WildChickenWalk, WalksThroughWallsAndStopsItselfInTownAfterOneStep) {
     game.random.push(4);
     ChickenStep(s, game.random, timers);
     EXPECT_EQ(s.WildChickenY, 11);
-    EXPECT_FALSE(timers.chickenRunning);
+    EXPECT_FALSE(timers.chicken.running);
 }
 
 TEST(WildChickenCatch, OnlyAChickenThatIsOutOnTheHerosCell) {
@@ -142,19 +142,19 @@ TEST(WildChickenCatch, OnlyAChickenThatIsOutOnTheHerosCell) {
     ChickenOnHero(s, timers);
     s.WildChickenX = 13; // one cell off
     EXPECT_FALSE(CatchCheck(s, timers));
-    EXPECT_TRUE(timers.chickenRunning);
+    EXPECT_TRUE(timers.chicken.running);
 
     s.WildChickenX = 12;
-    timers.chickenRunning = false; // no chicken out: a stale position catches nothing
+    timers.chicken.running = false; // no chicken out: a stale position catches nothing
     EXPECT_FALSE(CatchCheck(s, timers));
 
-    timers.chickenRunning = true;
+    timers.chicken.running = true;
     const auto caught = CatchCheck(s, timers);
     ASSERT_TRUE(caught);
     EXPECT_TRUE(caught->question);
     EXPECT_EQ(caught->text, QStringLiteral("We caught the Earth chicken!  Do we want to keep it?"));
-    EXPECT_FALSE(timers.chickenRunning);
-    EXPECT_TRUE(timers.spawnRunning);
+    EXPECT_FALSE(timers.chicken.running);
+    EXPECT_TRUE(timers.spawn.running);
 }
 
 TEST(WildChickenCatch, QuestionNamesEveryType) {
@@ -181,8 +181,8 @@ TEST(WildChickenCatch, FullLastSlotGivesNoRoomEvenWithALowerSlotEmpty) {
     EXPECT_FALSE(caught->question);
     EXPECT_EQ(caught->text, QStringLiteral("Sorry but I dont have room for this chicken.  Time to go to the "
                                            "slaughterhouse I guess."));
-    EXPECT_TRUE(timers.spawnRunning);
-    EXPECT_FALSE(timers.chickenRunning);
+    EXPECT_TRUE(timers.spawn.running);
+    EXPECT_FALSE(timers.chicken.running);
 }
 
 TEST(ChickenName, RefusalsAndAcceptedNames) {
@@ -278,11 +278,11 @@ TEST(KeepChicken, OkNamesTheChickenIntoTheLowestEmptySlot) {
     const auto caught = CatchCheck(s, timers);
     ASSERT_TRUE(caught && caught->question);
     AskQuestion(s, box, TrainerSpeech(s, caught->text));
-    timers.spawnRunning = false; // as if the spawn timer had been stopped again, to see the keep restart it
+    timers.spawn.running = false; // as if the spawn timer had been stopped again, to see the keep restart it
     game.dialogs.inputs = {QStringLiteral("TooLongName"), QStringLiteral("Frosty")};
     DialogOk(game.ctx, box, timers);
     EXPECT_FALSE(box.open);
-    EXPECT_TRUE(timers.spawnRunning);
+    EXPECT_TRUE(timers.spawn.running);
     ExpectFreshChickenInSlot(s, 2, {2, 1, 4, 3, 2, 4, 0, 1});
     EXPECT_EQ(s.ChickenName[2], QStringLiteral("Frosty"));
     EXPECT_EQ(s.ChickenName[1], QStringLiteral("Old1"));
@@ -297,10 +297,10 @@ TEST(KeepChicken, NoReleasesAndAsksNothing) {
     ChickenOnHero(s, timers);
     DialogueBox box;
     AskQuestion(s, box, TrainerSpeech(s, CatchCheck(s, timers)->text));
-    timers.spawnRunning = false;
+    timers.spawn.running = false;
     DialogNo(game.ctx, box, timers);
     EXPECT_FALSE(box.open);
-    EXPECT_TRUE(timers.spawnRunning);
+    EXPECT_TRUE(timers.spawn.running);
     EXPECT_FALSE(s.hasChicken());
     EXPECT_TRUE(game.dialogs.inputPrompts.empty());
 }
@@ -335,10 +335,10 @@ TEST(KeepChicken, AFullPartyIsNeverOverwritten) {
         FillSlot(s, slot);
     }
     WildChickenTimers timers;
-    timers.spawnRunning = false;
+    timers.spawn.running = false;
     const auto line = KeepChicken(s, game.dialogs, timers);
     EXPECT_EQ(line, kNoRoomLine);
     EXPECT_EQ(s.ChickenName[0], QStringLiteral("Old0"));
-    EXPECT_TRUE(timers.spawnRunning);
+    EXPECT_TRUE(timers.spawn.running);
     EXPECT_TRUE(game.dialogs.inputPrompts.empty());
 }

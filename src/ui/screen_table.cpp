@@ -1,4 +1,5 @@
 #include "arcade_net/frm_arcade.h"
+#include "core/frm_new.h"
 #include "core/frm_options.h"
 #include "core/frm_story.h"
 #include "core/frm_title.h"
@@ -10,6 +11,7 @@
 void RegisterScreens(Navigator& navigator) {
     navigator.setOpener(ScreenId::Title, ShowTitle);
     navigator.setOpener(ScreenId::Story, ShowStory);
+    navigator.setOpener(ScreenId::New, ShowNew);
     navigator.setOpener(ScreenId::Arcade, ShowArcade);
     navigator.setOpener(ScreenId::Calculator, ShowCalculator);
     navigator.setOpener(ScreenId::Options, ShowOptions);

@@ -23,8 +23,13 @@ void StoryOnMap::sayTrainerLine(const QString& text) {
     notify();
 }
 
-void StoryOnMap::ask(const Speech& speech) {
-    AskQuestion(ctx_.state, box, speech);
+void StoryOnMap::showMessage(const QString& text, int portrait, const QString& name) {
+    ShowMessage(ctx_.state, box, Speech{name, portrait, text});
+    notify();
+}
+
+void StoryOnMap::askQuestion(const QString& text, int portrait, const QString& name) {
+    AskQuestion(ctx_.state, box, Speech{name, portrait, text});
     notify();
 }
 
@@ -97,7 +102,7 @@ void StoryOnMap::chickenStep() {
 }
 
 void StoryOnMap::areaChanged() {
-    timers.chickenRunning = false;
-    timers.spawnRunning = WildAreaFor(ctx_.state.AreaId).has_value();
+    timers.chicken.running = false;
+    timers.spawn.running = WildAreaFor(ctx_.state.AreaId).has_value();
     notify();
 }

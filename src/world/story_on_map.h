@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/story_dialogue.h"
 #include "world/dialogue.h"
 #include "world/wild_chicken.h"
 
@@ -11,7 +12,7 @@ struct GameContext;
 // Everything the map screen hosts for the story: the dialogue box, the wild chicken's two timers, the
 // tutorial and the townsfolk. The screen forwards its events here and redraws from `box` and `timers`
 // whenever `changed` is called.
-class StoryOnMap {
+class StoryOnMap : public StoryDialogue {
 public:
     explicit StoryOnMap(GameContext& ctx);
 
@@ -24,8 +25,9 @@ public:
     void mapLoaded();
     // A line spoken by the player's trainer (fight outcome, refusals, place messages).
     void sayTrainerLine(const QString& text);
-    // The community board's question and any other yes/no a screen asks through the box.
-    void ask(const Speech& speech);
+    // The seam the rest of the game speaks through while the map is loaded.
+    void showMessage(const QString& text, int portrait, const QString& name) override;
+    void askQuestion(const QString& text, int portrait, const QString& name) override;
 
     // A key while the box is open; true when the box took it (it takes every key while open).
     bool key(int vk);

@@ -19,22 +19,22 @@ std::optional<WildArea> WildAreaFor(int areaId) {
 void SpawnTick(GameState& s, Random& random, WildChickenTimers& timers) {
     const auto area = WildAreaFor(s.AreaId);
     if (!area) {
-        timers.chickenRunning = false;
+        timers.chicken.running = false;
         return;
     }
     s.WildChickenX = static_cast<byte_t>(random.Range(1, kMapWidth));
     s.WildChickenY = static_cast<byte_t>(random.Range(1, kMapHeight));
     if (random.Range(1, 100) >= area->spawnThreshold) {
-        timers.chickenMs = area->stepMs;
-        timers.chickenRunning = true;
-        timers.spawnRunning = false;
+        timers.chicken.interval = area->stepMs;
+        timers.chicken.running = true;
+        timers.spawn.running = false;
     }
     s.WildChickenType = s.AreaId;
 }
 
 void ChickenStep(GameState& s, Random& random, WildChickenTimers& timers) {
     if (!WildAreaFor(s.AreaId)) {
-        timers.chickenRunning = false;
+        timers.chicken.running = false;
     }
     // A corrupt position is pulled back onto the map before the step.
     int x = std::clamp<int>(s.WildChickenX, 1, kMapWidth);
@@ -62,11 +62,11 @@ void ChickenStep(GameState& s, Random& random, WildChickenTimers& timers) {
 }
 
 std::optional<CatchResult> CatchCheck(GameState& s, WildChickenTimers& timers) {
-    if (!timers.chickenRunning || s.WildChickenX != s.HeroX || s.WildChickenY != s.HeroY) {
+    if (!timers.chicken.running || s.WildChickenX != s.HeroX || s.WildChickenY != s.HeroY) {
         return std::nullopt;
     }
-    timers.chickenRunning = false;
-    timers.spawnRunning = true;
+    timers.chicken.running = false;
+    timers.spawn.running = true;
     if (s.slotOccupied(2)) {
         return CatchResult{kNoRoomLine, false};
     }
@@ -134,7 +134,7 @@ void FillCaughtChicken(GameState& s, int slot, int type, const QString& name) {
 }
 
 void ReleaseChicken(WildChickenTimers& timers) {
-    timers.spawnRunning = true;
+    timers.spawn.running = true;
 }
 
 std::optional<QString> KeepChicken(GameState& s, Dialogs& dialogs, WildChickenTimers& timers) {
@@ -144,11 +144,11 @@ std::optional<QString> KeepChicken(GameState& s, Dialogs& dialogs, WildChickenTi
     // A full party is never overwritten: the chicken is let go with the no-room line instead.
     const auto slot = KeepTargetSlot(s);
     if (!slot) {
-        timers.spawnRunning = true;
+        timers.spawn.running = true;
         return kNoRoomLine;
     }
     const QString name = AskChickenName(dialogs);
-    timers.spawnRunning = true;
+    timers.spawn.running = true;
     FillCaughtChicken(s, *slot, std::clamp<int>(s.WildChickenType, 1, 6), name);
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/game_state.h"
+#include "platform/sim_clock.h"
 
 class Random;
 class Dialogs;
@@ -44,10 +45,9 @@ inline constexpr std::array<CaughtChicken, 6> kCaughtChickens{{
 // The two timers of the map screen as the rules see them; the screen mirrors them onto real timers.
 // A chicken is "out" exactly while chickenRunning is set.
 struct WildChickenTimers {
-    bool spawnRunning = true;
-    bool chickenRunning = false;
-    int chickenMs = 0;
-    bool chickenOut() const { return chickenRunning; }
+    TickTimer spawn{true, kSpawnTickMs}; // tmrRandChicken
+    TickTimer chicken;                   // tmrChicken
+    bool chickenOut() const { return chicken.running; }
 };
 
 inline const QString kNoRoomLine =
