@@ -68,6 +68,10 @@ TEST_F(NewGameScreenTest, LayoutToThePixel) {
     EXPECT_EQ(screen.chkHard->geometry(), QRect(176, 128, 209, 17));
     EXPECT_EQ(screen.chkHard->text(), QStringLiteral("Training Mode - Learn How To Play"));
     EXPECT_FALSE(screen.chkHard->isChecked());
+    // Red text on black: the box's right end, past its caption, is black.
+    screen.show();
+    const QImage shot = screen.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(176 + 205, 128 + 8)), GameColor::Black);
     EXPECT_EQ(screen.lblHelp->geometry(), QRect(32, 152, 348, 109));
     EXPECT_TRUE(screen.lblHelp->wordWrap());
     const QPoint items[] = {{24, 272}, {80, 272}, {144, 272}, {328, 272}};

@@ -75,12 +75,14 @@ frmNew::frmNew(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
         lbl[valueIndex[row]] = MakeLabel(this, 176, y, 209, 17, QString(), value);
     }
 
+    // The black ground is its own panel so the style keeps drawing the box's light indicator.
+    auto* checkGround = new QFrame(this);
+    checkGround->setGeometry(176, 128, 209, 17);
+    checkGround->setStyleSheet(QStringLiteral("background-color: #000000;"));
     chkHard = new QCheckBox(kTrainingModeCaption, this);
     chkHard->setGeometry(176, 128, 209, 17);
     chkHard->setFont(GameFont(QStringLiteral("Arial"), 8.25));
-    chkHard->setAutoFillBackground(true);
     QPalette check = chkHard->palette();
-    check.setColor(QPalette::Window, GameColor::Black);
     check.setColor(QPalette::WindowText, GameColor::Red);
     chkHard->setPalette(check);
     chkHard->setChecked(false);
