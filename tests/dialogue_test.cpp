@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/sound.h"
+#include "platform/sim_clock.h"
 #include "support/test_game.h"
 #include "world/dialogue.h"
 #include "world/story_on_map.h"
@@ -133,4 +134,26 @@ TEST(StoryOnMap, AreaChangeStopsAChickenThatIsOut) {
     s.AreaId = 2;
     story.areaChanged();
     EXPECT_TRUE(story.timers.spawn.running);
+}
+
+TEST(StoryOnMap, VolcanoChickenComesOutOnATickAndStepsEveryHundredMs) {
+    TestGame game;
+    GameState& s = game.state();
+    s.AreaId = 6;
+    StoryOnMap story(game.ctx);
+    SimClock clock;
+    clock.add([&] { return story.timers.spawn; }, [&] { story.spawnTick(); });
+    clock.add([&] { return story.timers.chicken; }, [&] { story.chickenStep(); });
+    game.random.push({10, 10, 89}); // first tick: below the threshold of 90
+    game.random.push({10, 10, 90}); // second tick: out
+    clock.advance(9999);
+    EXPECT_FALSE(story.timers.chickenOut());
+    clock.advance(1);
+    ASSERT_TRUE(story.timers.chickenOut());
+    for (int i = 0; i < 10; ++i) {
+        game.random.push(2); // east, one cell per step
+    }
+    clock.advance(1000);
+    EXPECT_EQ(s.WildChickenX, 20);
+    EXPECT_EQ(game.random.remaining(), 0u);
 }
