@@ -12,7 +12,25 @@
 #include "support/test_game.h"
 #include "ui/navigator.h"
 
+#if __has_include("world/map_file.h")
+#include "world/map_file.h"
+#define STORY_TEST_HAS_MAP_FILES 1
+#endif
+
 namespace {
+
+// The town's map in the program folder, where a training game loads it from.
+void WriteTownMap([[maybe_unused]] const QString& appDir) {
+#ifdef STORY_TEST_HAS_MAP_FILES
+    int tile = 0;
+    while (tile < 255 && !(TileHasPicture(tile) && IsMapTile(tile) && !IsImpassable(tile))) {
+        ++tile;
+    }
+    MapTiles map;
+    map.fill(static_cast<byte_t>(tile));
+    ASSERT_TRUE(WriteMapFile(MapFilePath(appDir, 0), map));
+#endif
+}
 
 class NewGameScreenTest : public testing::Test {
 protected:
@@ -140,6 +158,7 @@ TEST_F(NewGameScreenTest, CarouselWrapsAndIsKeptBetweenOpenings) {
 TEST_F(NewGameScreenTest, OkInTrainingModeOpensTheTownWithTheTutorial) {
     g.state().Cash = 500;
     g.state().ChickenPower[0] = 9;
+    WriteTownMap(AppDir(g.ctx));
     frmNew screen(g.ctx);
     current = &screen;
     screen.show();
@@ -182,3 +201,17 @@ TEST(NewGameScreen, OpensModallyThroughTheNavigator) {
     OpenScreen(game.ctx, ScreenId::New);
     EXPECT_EQ(shown, QStringLiteral("frmNew"));
 }
+
+#ifdef STORY_TEST_HAS_MAP_FILES
+TEST_F(NewGameScreenTest, ATownMapThatCannotLoadKeepsThePlayerHere) {
+    frmNew screen(g.ctx);
+    current = &screen;
+    screen.show();
+    screen.chkHard->setChecked(true);
+    QTest::mouseClick(screen.lbl3[1], Qt::LeftButton);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(screen.isVisible());
+    ASSERT_EQ(g.dialogs.messages.size(), 1u);
+    EXPECT_FALSE(g.dialogs.messages[0].text.isEmpty());
+}
+#endif

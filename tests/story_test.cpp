@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include "core/new_game.h"
+#include "fight/fight_engine.h"
 #include "fight/fight_outcome.h"
 #include "platform/widgets.h"
 #include "support/test_game.h"
@@ -410,10 +411,14 @@ std::vector<QString> EverySpeech() {
 
 TEST(StoryTexts, EverySpeechFitsTheDialogueLabel) {
     const QFont font = GameFont(QStringLiteral("Arial"), 12);
+    // The answers sit inside the label's bottom right corner, so a speech keeps to three lines.
+    // Three lines end well before a fourth line would.
+    const int threeLines = QFontMetrics(font).lineSpacing() * 7 / 2;
     for (const QString& text : EverySpeech()) {
         QRect used;
         EXPECT_TRUE(Fits(font, 593, 81, text, &used))
             << used.width() << " x " << used.height() << ": " << text.toStdString();
+        EXPECT_LE(used.height(), threeLines) << text.toStdString();
     }
 }
 
@@ -430,4 +435,58 @@ TEST(StoryTexts, EveryBiographyFitsItsLabel) {
         EXPECT_TRUE(Fits(font, 348, 109, QString::fromUtf8(bio), &used))
             << used.width() << " x " << used.height() << ": " << bio;
     }
+}
+
+namespace {
+QString StepText(int step) {
+    for (const TutorialSpeech& t : kTutorialSpeeches) {
+        if (t.step == step && t.text) {
+            return QString::fromUtf8(t.text);
+        }
+    }
+    return {};
+}
+QString AbilityText(const char* trainer) {
+    for (const TrainerAbilitySpeech& a : kTrainerAbilitySpeeches) {
+        if (QLatin1String(a.trainer) == QLatin1String(trainer)) {
+            return QString::fromUtf8(a.text);
+        }
+    }
+    return {};
+}
+} // namespace
+
+TEST(StoryTexts, NumbersTheTrainerStatesAreTheFightRules) {
+    const TrainerFightBonus& plain = FightBonusFor(0);
+    EXPECT_TRUE(StepText(31).contains(QStringLiteral("heals %1 HP").arg(plain.snackHeal)));
+    EXPECT_TRUE(StepText(15).contains(QStringLiteral("heals %1 HP").arg(plain.snackHeal)));
+    EXPECT_TRUE(StepText(24).contains(
+        QStringLiteral("starts at %1 and goes up by %2").arg(50).arg(plain.behaviorGain)));
+    EXPECT_TRUE(AbilityText("Marlee").contains(QStringLiteral("heal %1 HP instead of %2")
+                                                   .arg(FightBonusFor(Pic::Marlee).snackHeal)
+                                                   .arg(plain.snackHeal)));
+    EXPECT_TRUE(AbilityText("Paula").contains(
+        QStringLiteral("%1 behavior points less").arg(FightBonusFor(Pic::Paula).specialDiscount)));
+    EXPECT_TRUE(AbilityText("Jo").contains(QStringLiteral("gain %1 behavior points instead of %2")
+                                               .arg(FightBonusFor(Pic::Jo).behaviorGain)
+                                               .arg(plain.behaviorGain)));
+    EXPECT_TRUE(AbilityText("Ryu").contains(
+        QStringLiteral("another +%1 armor").arg(FightBonusFor(Pic::Ryu).guardArmor)));
+    EXPECT_TRUE(
+        AbilityText("Kan").contains(QStringLiteral("+%1 attack").arg(FightBonusFor(Pic::Kan).attack)));
+    EXPECT_TRUE(
+        AbilityText("Nina").contains(QStringLiteral("+%1 armor").arg(FightBonusFor(Pic::Nina).armor)));
+    EXPECT_TRUE(FightBonusFor(Pic::Frank).nature);
+    // Step 30: Block free, Jump and Sneak, Freeze and Flame, Regen.
+    const QString specials = StepText(30);
+    EXPECT_EQ(kSpecialCost[0], 0);
+    EXPECT_TRUE(specials.contains(QStringLiteral("Sneak cost %1 behavior").arg(kSpecialCost[4])));
+    EXPECT_EQ(kSpecialCost[3], kSpecialCost[4]);
+    EXPECT_TRUE(specials.contains(QStringLiteral("Flame %1").arg(kSpecialCost[5])));
+    EXPECT_EQ(kSpecialCost[1], kSpecialCost[5]);
+    EXPECT_TRUE(specials.contains(QStringLiteral("Regen %1").arg(kSpecialCost[2])));
+    // The experience cap of the easy tournaments and the Desert's cash.
+    EXPECT_TRUE(StepText(14).contains(QStringLiteral("$%1 a win in the Desert").arg(kStageRewards[0].cash)));
+    // The naming rule as the input box enforces it.
+    EXPECT_TRUE(StepText(9).contains(QStringLiteral("up to %1 letters").arg(kMaxChickenName)));
 }
