@@ -2,6 +2,8 @@
 // step and every wild-chicken step. Target: at most 0.15 ms.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
 #include "core/picture_library.h"
 #include "platform/random.h"
 #include "world/map_file.h"
@@ -34,4 +36,13 @@ void BM_MapRedraw(benchmark::State& bench) {
 BENCHMARK(BM_MapRedraw)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

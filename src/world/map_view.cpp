@@ -65,8 +65,11 @@ void MapRenderer::drawTile(QImage& view, int n, int px, int py) const {
     }
     const QImage& source = tile(n);
     const std::size_t bytes = static_cast<std::size_t>(clip.x1 - clip.x0) * sizeof(QRgb);
+    // One detach check for the whole cell instead of one per row.
+    uchar* const base = view.bits();
+    const qsizetype stride = view.bytesPerLine();
     for (int y = clip.y0; y < clip.y1; ++y) {
-        auto* to = reinterpret_cast<QRgb*>(view.scanLine(py + y)) + px + clip.x0;
+        auto* to = reinterpret_cast<QRgb*>(base + (py + y) * stride) + px + clip.x0;
         if (source.isNull()) {
             std::memset(to, 0, bytes);
         } else {
