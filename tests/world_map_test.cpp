@@ -481,16 +481,16 @@ TEST(MapWeather, ShowHideAndNoSkyIndoorsOrUnderground) {
     EXPECT_EQ(w.clouds[7].picture, CloudPicture::Large);
     for (int area : {5, 6, 7, 8}) {
         ShowWeather(w, area);
-        EXPECT_FALSE(w.timerRunning) << "area " << area;
+        EXPECT_FALSE(w.timer.running) << "area " << area;
         EXPECT_FALSE(w.clouds[0].visible);
     }
     ShowWeather(w, Area::Town);
-    EXPECT_TRUE(w.timerRunning);
+    EXPECT_TRUE(w.timer.running);
     for (const Cloud& c : w.clouds) {
         EXPECT_TRUE(c.visible);
     }
     ApplyWeatherSetting(w, false, Area::Town);
-    EXPECT_FALSE(w.timerRunning);
+    EXPECT_FALSE(w.timer.running);
     EXPECT_FALSE(w.clouds[3].visible);
 
     TestGame game;

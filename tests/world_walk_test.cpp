@@ -84,7 +84,7 @@ TEST(MapWalk, BumpTurnsWithoutMovingSoundOrRedraw) {
     EXPECT_EQ(g.state().HeroY, 3);
     EXPECT_TRUE(g.sound.effects.empty());
     EXPECT_TRUE(g.log.empty());
-    EXPECT_FALSE(g.lock.running) << "a bump does not hold the next step back";
+    EXPECT_FALSE(g.lock.running()) << "a bump does not hold the next step back";
     EXPECT_EQ(g.weather.clouds[0].left, kCloudStarts[0].left);
 }
 
@@ -243,11 +243,11 @@ TEST(MapKeys, StepRunsItsPartsInOrder) {
     };
     g.hooks.tutorialStep = [&] {
         g.log.push_back("tutorial");
-        EXPECT_FALSE(g.lock.running);
+        EXPECT_FALSE(g.lock.running());
     };
     g.hooks.redraw = [&] {
         g.log.push_back("redraw");
-        EXPECT_TRUE(g.lock.running) << "the step timer starts before the redraw";
+        EXPECT_TRUE(g.lock.running()) << "the step timer starts before the redraw";
     };
     const MapKeyResult r = g.key(Vk::Right);
     EXPECT_EQ(r.command, MapCommand::Stepped);

@@ -43,7 +43,7 @@ MapKeyResult HandleMapKey(GameContext& ctx, int key, bool dialogueOpen, StepLock
         s.SaveMode = kTrue;
         return {MapCommand::Save, {}};
     }
-    if (lock.running) {
+    if (lock.running()) {
         return {};
     }
     const std::optional<int> facing = FacingForKey(s, key);

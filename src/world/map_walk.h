@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "platform/sim_clock.h"
 #include "world/map_tables.h"
 
 class Random;
@@ -12,10 +13,11 @@ class Random;
 // The map's step timer: once a step is taken no other is accepted until the 135 ms timer fires.
 struct StepLock {
     static constexpr int kIntervalMs = 135;
-    bool running = false;
-    void start() { running = true; }
+    TickTimer timer{false, kIntervalMs};
+    bool running() const { return timer.running; }
+    void start() { timer.running = true; }
     // The timer fired; it stops itself.
-    void fire() { running = false; }
+    void fire() { timer.running = false; }
 };
 
 // Facing 0 left, 1 up, 2 right, 3 down for the configured direction keys; nothing for any other key.

@@ -23,14 +23,14 @@ void ShowWeather(Weather& weather, int area) {
         weather.clouds[k].picture = kCloudStarts[k].picture;
         weather.clouds[k].visible = true;
     }
-    weather.timerRunning = true;
+    weather.timer.running = true;
 }
 
 void HideWeather(Weather& weather) {
     for (Cloud& cloud : weather.clouds) {
         cloud.visible = false;
     }
-    weather.timerRunning = false;
+    weather.timer.running = false;
 }
 
 void ApplyWeatherSetting(Weather& weather, bool drawWeather, int area) {

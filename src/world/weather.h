@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/sim_clock.h"
 #include "world/map_tables.h"
 
 class Random;
@@ -16,7 +17,7 @@ struct Weather {
     static constexpr int kTickMs = 400;
     static constexpr int kStepShift = 5;
     std::array<Cloud, 15> clouds;
-    bool timerRunning = false;
+    TickTimer timer{false, kTickMs}; // Timer1
     // Every cloud at its start place, hidden.
     Weather();
 };
