@@ -124,3 +124,54 @@ TEST(WorldMapScreen, WeatherFollowsTheSettingAndTheArea) {
     EXPECT_FALSE(indoors.Timer1.isActive());
     EXPECT_FALSE(indoors.weather.clouds[0].visible);
 }
+
+TEST(WorldMapScreen, KeysAndPlacesOpenTheirScreens) {
+    MapGame g(Area::GroundFloor, 6, 4);
+    RecordingNavigator recorder(g.ctx);
+    g.ctx.navigator = &recorder;
+    g.state().ChickenPower[0] = 5;
+    frmMap map(g.ctx);
+    g.press(map, Vk::Escape);
+    g.press(map, 114); // F3
+    g.press(map, 113); // F2
+    g.press(map, 116); // F5
+    g.press(map, 119); // F8
+    EXPECT_EQ(recorder.opened,
+              (std::vector<ScreenId>{ScreenId::Options2, ScreenId::Worlds, ScreenId::Character,
+                                     ScreenId::Game, ScreenId::Options}));
+    EXPECT_EQ(g.state().SaveMode, kTrue);
+
+    recorder.opened.clear();
+    g.press(map, Vk::Up); // the healing mat with one chicken
+    EXPECT_EQ(recorder.opened, std::vector<ScreenId>{ScreenId::Kill});
+    EXPECT_EQ(g.state().ChoosePurpose, 4);
+    EXPECT_EQ(g.state().ActiveChicken, 0);
+}
+
+TEST(WorldMapScreen, QuittingFromTheMenuGoesToTheTitle) {
+    MapGame g;
+    RecordingNavigator recorder(g.ctx);
+    g.ctx.navigator = &recorder;
+    recorder.onOpen = [&](ScreenId id) {
+        if (id == ScreenId::Options2) {
+            g.state().QuitToTitle = kTrue;
+        }
+    };
+    auto* map = new frmMap(g.ctx);
+    map->setAttribute(Qt::WA_DeleteOnClose);
+    map->show();
+    g.press(*map, Vk::Return);
+    EXPECT_EQ(recorder.opened, (std::vector<ScreenId>{ScreenId::Options2, ScreenId::Title}));
+    EXPECT_EQ(g.state().QuitToTitle, kFalse);
+    EXPECT_EQ(g.sound.music.back(), 2);
+    EXPECT_FALSE(map->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(WorldMapScreen, MinimiseImageClicks) {
+    MapGame g;
+    frmMap map(g.ctx);
+    g.sound.effects.clear();
+    QTest::mouseClick(map.add0, Qt::LeftButton, Qt::NoModifier, {8, 8});
+    EXPECT_EQ(g.sound.effects, std::vector<int>{2});
+}
