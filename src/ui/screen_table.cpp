@@ -4,7 +4,9 @@
 #include "core/frm_story.h"
 #include "core/frm_title.h"
 #include "tools/frm_calculator.h"
+#include "tools/frm_main.h"
 #include "ui/navigator.h"
+#include "world/frm_map.h"
 
 // Every screen the game can open, in one place. A screen that is not in the game yet has no entry and
 // opens nothing.
@@ -15,4 +17,6 @@ void RegisterScreens(Navigator& navigator) {
     navigator.setOpener(ScreenId::Arcade, ShowArcade);
     navigator.setOpener(ScreenId::Calculator, ShowCalculator);
     navigator.setOpener(ScreenId::Options, ShowOptions);
+    navigator.setOpener(ScreenId::Map, ShowMap);
+    navigator.setOpener(ScreenId::MapEditor, ShowMapEditor);
 }
