@@ -4,6 +4,7 @@
 #include "core/frm_title.h"
 #include "core/game_context.h"
 #include "core/picture_library.h"
+#include "core/saved_games.h"
 #include "core/settings.h"
 #include "core/sound.h"
 #include "core/taunts.h"
@@ -85,6 +86,9 @@ std::optional<StartupFailure> RunLoadSequence(GameContext& ctx,
     };
     if (!LoadSettings(ctx)) {
         return StartupFailure{kConfigLoadError};
+    }
+    if (!LoadSlotTitles(ctx)) {
+        return StartupFailure{kSaveIniLoadError};
     }
     if (!LoadTaunts(ctx)) {
         return StartupFailure{kTauntLoadError};
