@@ -555,3 +555,57 @@ TEST(SavedGameReaders, RandomlyDamagedFilesAreRefusedOrLoadInRange) {
         }
     }
 }
+
+TEST_F(SavedGames, SaveScreenAsksBeforeOverwritingAndReportsFailures) {
+    GameState& s = game.state();
+    s.SaveMode = kTrue;
+    EXPECT_EQ(SaveScreenHeading(s), QStringLiteral("Save Game"));
+
+    EXPECT_EQ(ActivateSaveScreen(game.ctx, kSaveScreenReturnItem), SaveScreenStep::Close);
+    EXPECT_TRUE(game.dialogs.messages.empty()) << "leaving asks nothing";
+    EXPECT_FALSE(QFileInfo::exists(SavedGamePath(game.ctx, 0)));
+
+    game.dialogs.answers = {MsgResult::No, MsgResult::Yes};
+    EXPECT_EQ(ActivateSaveScreen(game.ctx, 0), SaveScreenStep::Stay);
+    EXPECT_FALSE(QFileInfo::exists(SavedGamePath(game.ctx, 0))) << "No saves nothing";
+    game.random.push({37, 11});
+    EXPECT_EQ(ActivateSaveScreen(game.ctx, 0), SaveScreenStep::Close);
+    ASSERT_EQ(game.dialogs.messages.size(), 2u);
+    EXPECT_EQ(game.dialogs.messages[0].text, QStringLiteral("Are you sure?"));
+    EXPECT_EQ(game.dialogs.messages[0].title,
+              QStringLiteral("Are you sure you want to overwrite this file?"));
+    EXPECT_EQ(game.dialogs.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(s.SaveSlotNames[0], QStringLiteral("Marlee"));
+
+    ASSERT_TRUE(QDir(game.file(QStringLiteral("save"))).removeRecursively());
+    ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("save")), "in the way"));
+    s.TrainerName = QStringLiteral("Kan");
+    game.random.push({37, 11});
+    EXPECT_EQ(ActivateSaveScreen(game.ctx, 0), SaveScreenStep::Stay);
+    ASSERT_EQ(game.dialogs.messages.size(), 4u);
+    EXPECT_EQ(game.dialogs.messages[3].text, QStringLiteral("The file does not exist."));
+    EXPECT_EQ(game.dialogs.messages[3].title, QStringLiteral("File Not Found"));
+    EXPECT_EQ(game.dialogs.messages[3].icon, MsgIcon::Error);
+    EXPECT_EQ(SlotCaption(s, 0), QStringLiteral("FILE 1 - Marlee")) << "the old title stays";
+}
+
+TEST_F(SavedGames, LoadScreenLoadsOrReportsAnEmptySlot) {
+    game.random.push({60, 8});
+    ASSERT_TRUE(SaveGameToSlot(game.ctx, 2));
+    const QString saved = savedFields(game.state());
+    GameState& s = game.state();
+    ResetGame(s);
+    s.TrainerName = QStringLiteral("Ryu");
+    s.SaveMode = kFalse;
+    EXPECT_EQ(SaveScreenHeading(s), QStringLiteral("Load Game"));
+    const QString before = savedFields(s);
+
+    EXPECT_EQ(ActivateSaveScreen(game.ctx, 3), SaveScreenStep::Stay);
+    ASSERT_EQ(game.dialogs.messages.size(), 1u) << "no question when loading";
+    EXPECT_EQ(game.dialogs.messages[0].text, QStringLiteral("The file does not exist."));
+    EXPECT_EQ(savedFields(s), before);
+
+    EXPECT_EQ(ActivateSaveScreen(game.ctx, 2), SaveScreenStep::Loaded);
+    EXPECT_EQ(savedFields(s), saved);
+    EXPECT_EQ(game.dialogs.messages.size(), 1u);
+}

@@ -3,6 +3,7 @@
 #include "core/game_context.h"
 #include "core/tables.h"
 #include "fight/fight_outcome.h"
+#include "platform/dialogs.h"
 #include "platform/random.h"
 #include "platform/text_file.h"
 
@@ -253,4 +254,26 @@ bool SaveGameToSlot(GameContext& ctx, int slot) {
         return false;
     }
     return true;
+}
+
+QString SaveScreenHeading(const GameState& s) {
+    return s.SaveMode == kTrue ? QStringLiteral("Save Game") : QStringLiteral("Load Game");
+}
+
+SaveScreenStep ActivateSaveScreen(GameContext& ctx, int item) {
+    if (!inRange(item, 0, kSaveSlotCount - 1)) {
+        return SaveScreenStep::Close;
+    }
+    const bool saving = ctx.state.SaveMode == kTrue;
+    // Asked for empty slots too.
+    if (saving && ctx.dialogs->messageBox(kSaveQuestionText, MsgButtons::YesNo, MsgIcon::Question,
+                                          kSaveQuestionTitle) == MsgResult::No) {
+        return SaveScreenStep::Stay;
+    }
+    const bool done = saving ? SaveGameToSlot(ctx, item) : ReadSavedGame(ctx, item);
+    if (!done) {
+        ctx.dialogs->messageBox(kSavedGameErrorText, MsgButtons::Ok, MsgIcon::Error, kSavedGameErrorTitle);
+        return SaveScreenStep::Stay;
+    }
+    return saving ? SaveScreenStep::Close : SaveScreenStep::Loaded;
 }

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 
 struct GameContext;
+class Dialogs;
 
 inline const QString kSaveIniLoadError = QStringLiteral(
     "An error has occured loading or creating the file 'save.ini'.  It may be corrupt.  To recreate this "
@@ -15,6 +16,10 @@ inline const QString kSaveIniLoadError = QStringLiteral(
 inline const QString kSavedGameErrorText = QStringLiteral("The file does not exist.");
 inline const QString kSavedGameErrorTitle = QStringLiteral("File Not Found");
 inline const QString kEmptySlotTitle = QStringLiteral("Empty");
+inline const QString kSaveQuestionText = QStringLiteral("Are you sure?");
+inline const QString kSaveQuestionTitle = QStringLiteral("Are you sure you want to overwrite this file?");
+inline const QString kSaveScreenReturn = QStringLiteral("( Return )");
+constexpr int kSaveScreenReturnItem = 5; // after the five slots
 
 // The offset A and factor B that disguise the numbers of one saved game.
 struct Disguise {
@@ -60,3 +65,15 @@ QString SavedGameProblem(const GameState& s);
 // then the slot's title and "save.ini". On failure the slot's title stays what it was, in memory and on
 // disk.
 [[nodiscard]] bool SaveGameToSlot(GameContext& ctx, int slot);
+
+// The save/load screen's heading by SaveMode.
+QString SaveScreenHeading(const GameState& s);
+
+enum class SaveScreenStep {
+    Stay,   // answered No, or a failure already reported; the cursor stays
+    Close,  // "( Return )", or a save done
+    Loaded, // the game is loaded: show the map of AreaId and close the title
+};
+// Activates item 0..5 of the save/load screen: when saving, asks before overwriting; failures are reported
+// in a message box ("The file does not exist.").
+SaveScreenStep ActivateSaveScreen(GameContext& ctx, int item);

@@ -27,8 +27,6 @@ inline const QString kSaveOnlyInTown = QStringLiteral("I can only save in town."
 inline const QString kQuitTitle = QStringLiteral("Exit?");
 inline const QString kQuitQuestion =
     QStringLiteral("Are you sure you want to quit and return to the title screen?");
-inline const QString kSaveQuestionText = QStringLiteral("Are you sure?");
-inline const QString kSaveQuestionTitle = QStringLiteral("Are you sure you want to overwrite this file?");
 
 // Saving is allowed in the town and on both floors of its building.
 bool CanSaveHere(const GameState& s);
