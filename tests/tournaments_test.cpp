@@ -55,6 +55,8 @@ TEST(AreaList, MovingBetweenAreas) {
         {2, 1, 0, AreaMove::Nothing, 2, 12, 9, 5},   // the Arctic is still locked
         {2, 5, 8, AreaMove::EnterWild, 6, 1, 1, 17}, // the Volcano after the final
         {2, 2, 2, AreaMove::EnterWild, 3, 1, 1, 17}, // the Arctic to the Plains once open
+        {2, 0, 0, AreaMove::EnterWild, 1, 1, 1, 17}, // a new game without training: the Desert
+        {2, 6, 0, AreaMove::EnterTown, 0, 4, 22, 3}, // or the town; both load their map
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.areaBefore << " to index " << c.index);
