@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <poll.h>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -463,13 +464,17 @@ TEST_F(SavedGames, AProcessKilledWhileSavingLeavesTheSlotLoadable) {
         }
         close(pipeFds[1]);
         char tick = 0;
-        for (int i = 0; i < 3 + round * 7; ++i) {
-            ASSERT_EQ(read(pipeFds[0], &tick, 1), 1) << "the child saves";
+        bool saving = true;
+        for (int i = 0; i < 3 + round * 7 && saving; ++i) {
+            // A child stuck after the fork must not hang the run: give up on it after a long wait.
+            pollfd ready{pipeFds[0], POLLIN, 0};
+            saving = poll(&ready, 1, 60000) == 1 && read(pipeFds[0], &tick, 1) == 1;
         }
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         close(pipeFds[0]);
+        ASSERT_TRUE(saving) << "the child stopped saving";
         EXPECT_TRUE(WIFSIGNALED(status)) << "the child was still saving";
 
         TestGame reader;
