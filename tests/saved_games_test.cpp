@@ -2,7 +2,7 @@
 
 #include "core/picture_library.h"
 #include "core/saved_games.h"
-#include "core/startup.h"
+#include "core/load_sequence.h"
 #include "support/test_game.h"
 
 #include <QDir>

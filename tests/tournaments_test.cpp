@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_game.h"
-#include "world/game_menu.h"
+#include "world/in_game_menu.h"
 #include "world/tournaments.h"
 
 TEST(AreaList, LocksAcrossEveryGameLevel) {

@@ -1,7 +1,6 @@
 #include "world/tournaments.h"
 
 #include "fight/fight_outcome.h"
-#include "fight/fight_setup.h"
 #include "world/town_services.h"
 
 namespace {

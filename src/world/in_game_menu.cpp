@@ -1,4 +1,4 @@
-#include "world/game_menu.h"
+#include "world/in_game_menu.h"
 
 #include "core/tables.h"
 #include "platform/dialogs.h"
