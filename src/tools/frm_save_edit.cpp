@@ -106,9 +106,11 @@ frmSaveEdit::frmSaveEdit(GameContext& ctx, QWidget* parent) : QWidget(parent), c
     lbl3[0] = MakeLabel(this, 232, 432, 0, 0, kEditorReturnCaption, item);
     lbl3[1] = MakeLabel(this, 63, 432, 0, 0, kEditorSaveCaption, item);
     // The editor's own keys, not the player's bindings.
-    menu = new MenuController([] { return MenuKeys{0, 0, EditorKey::Up, EditorKey::Down, EditorKey::Enter}; },
-                              [&ctx] { PlaySelectSound(ctx); }, {lbl3[0], lbl3[1]}, GameColor::Black,
-                              GameColor::DarkRed, this);
+    menu = new MenuController(
+        [] {
+            return MenuKeys{0, 0, EditorKey::Up, EditorKey::Down, EditorKey::Enter};
+        },
+        [&ctx] { PlaySelectSound(ctx); }, {lbl3[0], lbl3[1]}, GameColor::Black, GameColor::DarkRed, this);
     menu->setBackItem(kEditorReturnItem);
     menu->setCursor(kEditorReturnItem);
     connect(menu, &MenuController::activated, this, &frmSaveEdit::activate);

@@ -26,8 +26,8 @@ frmCharacter::frmCharacter(GameContext& ctx, QWidget* parent) : QWidget(parent),
     const int lineXs[] = {16, 120, 224};
     const int pictureXs[] = {16, 112, 216};
     for (int i = 0; i < kSlotCount; ++i) {
-        const ChickenCardLayout layout{pictureXs[i], 16, 80, lineXs[i], {104, 120, 136, 152, 176, 192, 208, 224},
-                                       lineXs[i], 248, 272};
+        const ChickenCardLayout layout{
+            pictureXs[i], 16, 80, lineXs[i], {104, 120, 136, 152, 176, 192, 208, 224}, lineXs[i], 248, 272};
         FillChickenCard(ctx, picture, cards[i], i, layout);
         // The rank line stands 20 px further right.
         cards[i].lines[6]->move(cards[i].lines[6]->x() + 20, cards[i].lines[6]->y());

@@ -22,7 +22,8 @@ frmKill::frmKill(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
         lbl3[i] = MakeText(this, 105, 64 + 28 * i, ServiceOptionCaption(ctx.state, i), 11.25, true, true);
     }
     lbl3[kServiceOkOption] = MakeText(this, 105, 168, kOkCaption, 12, true, true);
-    menu = MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, GameColor::Black, GameColor::DarkRed, this);
+    menu =
+        MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, GameColor::Black, GameColor::DarkRed, this);
     menu->setBackItem(kServiceOkOption);
     menu->setCursor(0);
     connect(menu, &MenuController::activated, this, &frmKill::activate);
