@@ -98,6 +98,9 @@ TEST_F(TownScreens, SaveScreenSavesInTownAndLoadsFromTheTitle) {
     GameState& s = g.state();
     ResetGame(s);
     s.SaveMode = kFalse;
+    QWidget title;
+    title.show();
+    navigator.add(ScreenId::Title, &title);
     frmGame screen(g.ctx);
     screen.show();
     EXPECT_EQ(screen.lbl[1]->text(), QStringLiteral("Load Game"));
@@ -114,6 +117,7 @@ TEST_F(TownScreens, SaveScreenSavesInTownAndLoadsFromTheTitle) {
     EXPECT_EQ(s.Cash, 100);
     ASSERT_EQ(navigator.opened.size(), 1u);
     EXPECT_EQ(navigator.opened[0], ScreenId::Map) << "the game goes on on the map";
+    EXPECT_TRUE(title.isVisible()) << "without a map to take over, the title stays";
 }
 
 TEST_F(TownScreens, SnackShopSellsOneSnackAndRefusesThroughTheDialogueBox) {
@@ -175,6 +179,14 @@ TEST_F(TownScreens, ServiceScreenSlaughtersWithItsSoundAndHeals) {
 }
 
 TEST_F(TownScreens, AreaListMovesToAnOpenAreaAndOpensTheMap) {
+    QWidget title, map;
+    title.show();
+    navigator.add(ScreenId::Title, &title);
+    navigator.onOpen = [&](ScreenId id) {
+        if (id == ScreenId::Map) {
+            navigator.add(ScreenId::Map, &map);
+        }
+    };
     frmWorlds list(g.ctx);
     list.show();
     EXPECT_EQ(list.lblName->text(), QStringLiteral("Town")) << "the list starts on Town";
@@ -201,6 +213,7 @@ TEST_F(TownScreens, AreaListMovesToAnOpenAreaAndOpensTheMap) {
     EXPECT_EQ(g.sound.music.back(), 17);
     ASSERT_EQ(navigator.opened.size(), 1u);
     EXPECT_EQ(navigator.opened[0], ScreenId::Map);
+    EXPECT_FALSE(title.isVisible()) << "the map took over from the title";
 }
 
 TEST_F(TownScreens, TournamentListStartsTheFightOfItsStage) {

@@ -65,9 +65,11 @@ void frmGame::activate(int item) {
     menu->setActive(false);
     close();
     if (step == SaveScreenStep::Loaded && ctx_.navigator) {
-        // The map opens on the loaded area and position; the title is gone.
+        // The map opens on the loaded area and position; the title goes once the map is there to take over.
         OpenScreen(ctx_, ScreenId::Map);
-        ctx_.navigator->close(ScreenId::Title);
+        if (ctx_.navigator->isLoaded(ScreenId::Map)) {
+            ctx_.navigator->close(ScreenId::Title);
+        }
     }
 }
 

@@ -32,7 +32,7 @@ frmTournaments::frmTournaments(GameContext& ctx, QWidget* parent) : QWidget(pare
     LabelStyle description;
     lblDescription = MakeLabel(this, 256, 144, 133, 88, QString(), description);
     lblDescription->setWordWrap(true);
-    lblLocked = MakeText(this, 279, 240, kLockedCaption, 14.25, true);
+    lblLocked = MakeText(this, 279, 240, kLockedCaption, 12, true);
     lblLocked->setTextColor(kLockColor);
     const int xs[] = {24, 120, 208, 300};
     for (int i = 0; i < 4; ++i) {

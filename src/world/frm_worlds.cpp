@@ -88,14 +88,18 @@ void frmWorlds::activate(int option) {
 }
 
 // The new area is set in the game state; a map already on screen loads it when the list has closed,
-// otherwise the map opens on it. The title goes, and the area's music plays.
+// otherwise the map opens on it. The area's music plays.
 void frmWorlds::enter() {
-    if (ctx_.navigator) {
-        ctx_.navigator->close(ScreenId::Title);
-    }
     PlayTrack(ctx_, ctx_.state.MusicTrack);
-    if (ctx_.navigator && !ctx_.navigator->isLoaded(ScreenId::Map)) {
+    if (!ctx_.navigator) {
+        return;
+    }
+    if (!ctx_.navigator->isLoaded(ScreenId::Map)) {
         OpenScreen(ctx_, ScreenId::Map);
+    }
+    // The title goes once the map is there to take over.
+    if (ctx_.navigator->isLoaded(ScreenId::Map)) {
+        ctx_.navigator->close(ScreenId::Title);
     }
 }
 
