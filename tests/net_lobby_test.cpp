@@ -2,6 +2,7 @@
 
 #include "arcade_net/net_lobby.h"
 #include "core/sound.h"
+#include "core/tables.h"
 #include "support/fake_link.h"
 #include "support/lobby_recorder.h"
 #include "support/test_game.h"

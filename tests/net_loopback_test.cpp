@@ -8,6 +8,7 @@
 #include "arcade_net/net_fight.h"
 #include "arcade_net/net_link.h"
 #include "arcade_net/net_lobby.h"
+#include "core/tables.h"
 #include "support/lobby_recorder.h"
 #include "support/test_game.h"
 

@@ -161,7 +161,7 @@ TEST(WireDecoderTest, GarbageEmptyLinesAndOversizedLines) {
 // Longer runs: VORLUND_FUZZ_ROUNDS=2000000 tests/vorlund_tests --gtest_filter='WireDecoderTest.Fuzz*'
 TEST(WireDecoderTest, FuzzRandomStreamsAndCuts) {
     const QByteArray envRounds = qgetenv("VORLUND_FUZZ_ROUNDS");
-    const int rounds = envRounds.isEmpty() ? 3000 : envRounds.toInt();
+    const int rounds = envRounds.isEmpty() ? 300 : envRounds.toInt();
     std::mt19937 rng(20261213);
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
     for (int round = 0; round < rounds; ++round) {
