@@ -540,6 +540,18 @@ TEST_F(NetLobbyTest, PortChangeDropsTheClient) {
     EXPECT_EQ(hostSeen.closeNotice->text, QStringLiteral("Client not connected anymore..."));
 }
 
+TEST_F(NetLobbyTest, ANewcomerDuringTheMatchIsTurnedAway) {
+    Handshake();
+    host.portChanged(QStringLiteral("8124"));
+    FakeLink newcomer;
+    FakeLink::Connect(hostLink, newcomer);
+    EXPECT_FALSE(hostLink.isConnected());
+    EXPECT_EQ(host.phase(), LobbyPhase::Countdown);
+    host.pingFired();
+    ASSERT_TRUE(hostSeen.closeNotice.has_value());
+    EXPECT_EQ(hostSeen.closeNotice->text, QStringLiteral("Client not connected anymore..."));
+}
+
 TEST_F(NetLobbyTest, LagWarningCountsTheSixthMessageOfOneRead) {
     Handshake();
     clientGame.state().NetFightActive = kTrue;

@@ -118,6 +118,12 @@ void NetLobby::connectedToPeer() {
     if (phase_ == LobbyPhase::Closed) {
         return;
     }
+    if (phase_ == LobbyPhase::Handshake || phase_ == LobbyPhase::Countdown || phase_ == LobbyPhase::Fight) {
+        // A newcomer on a port typed in mid-match: the match's own peer is gone already, and the watch
+        // says so.
+        link_.close();
+        return;
+    }
     phase_ = LobbyPhase::Connected;
     decoder_.clear();
     // Approvals were given to another peer, if any.
