@@ -39,12 +39,13 @@ bool Spin(const std::function<bool()>& done) {
 }
 
 // One copy of the game with its lobby and, once the countdown ends, its fight.
-struct Player : LobbyListener, NetFightListener {
+struct Player : LobbyListener, FightListener {
     explicit Player(LobbyRole role) : role(role) {
         ctx.random = &random;
         ctx.sound = &sound;
     }
     void open(const QString& port) {
+        engine.reset();
         fight.reset();
         lobby.reset();
         link = std::make_unique<TcpLink>();
@@ -59,8 +60,11 @@ struct Player : LobbyListener, NetFightListener {
     }
     NetFight& fightFor() {
         if (!fight) {
-            fight = std::make_unique<NetFight>(ctx, *this, *link);
-            fight->start();
+            fight = std::make_unique<NetFight>(ctx, *link);
+            fight->prepare();
+            engine = std::make_unique<FightEngine>(ctx, *this, fight->opponent(), kNetFightVariant);
+            engine->start();
+            fight->attach(*engine);
         }
         return *fight;
     }
@@ -72,6 +76,7 @@ struct Player : LobbyListener, NetFightListener {
     std::unique_ptr<TcpLink> link;
     std::unique_ptr<NetLobby> lobby;
     std::unique_ptr<NetFight> fight;
+    std::unique_ptr<FightEngine> engine;
     int hpReports = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "core/sound.h"
 #include "core/tables.h"
 #include "support/fake_link.h"
+#include "support/net_fight_rig.h"
 #include "support/test_game.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ int Index(Side side) {
 }
 
 // Remembers what the networked fight showed.
-struct NetFightRecorder : NetFightListener {
+struct NetFightRecorder : FightListener {
     void say(const QString& text) override { said.push_back(text); }
     void refreshed(const FightDisplay& d) override { shown = d; }
     void speedBarChanged(Side side, int value) override { bars[Index(side)] = value; }
@@ -25,7 +26,6 @@ struct NetFightRecorder : NetFightListener {
     }
     void timerChanged(Side side, TickTimer timer) override { timers[Index(side)] = timer; }
     void fightDecided(FightOutcome outcome) override { decided.push_back(outcome); }
-    void opponentTaunted(const QString& text) override { taunts.push_back(text); }
     QString lastSaid() const { return said.empty() ? QString() : said.back(); }
 
     std::vector<QString> said;
@@ -35,7 +35,6 @@ struct NetFightRecorder : NetFightListener {
     std::array<QString, 2> guardText;
     std::array<TickTimer, 2> timers{};
     std::vector<FightOutcome> decided;
-    std::vector<QString> taunts;
 };
 
 class NetFightTest : public ::testing::Test {
@@ -83,7 +82,7 @@ protected:
     FakeLink link;
     FakeLink peer;
     NetFightRecorder seen;
-    NetFight fight{game.ctx, seen, link};
+    NetFightRig fight{game.ctx, seen, link};
 };
 
 TEST_F(NetFightTest, LoadingTakesTheOpponentFromTheHandshake) {
@@ -96,7 +95,7 @@ TEST_F(NetFightTest, LoadingTakesTheOpponentFromTheHandshake) {
     EXPECT_EQ(s.OppHP, 20);
     EXPECT_EQ(s.OppAttack, 6);
     EXPECT_EQ(s.OppArmor, 2);
-    EXPECT_EQ(game.sound.effects.front(), Effect::FightOpenClose);
+    EXPECT_EQ(s.FightMode, FightModeId::Multiplayer) << "no arcade shortcut to a win";
     EXPECT_EQ(seen.timers[0], (TickTimer{true, 390}));
     EXPECT_FALSE(seen.timers[1].running) << "the opponent ticks on the other machine";
     EXPECT_TRUE(link.sent.empty());
@@ -187,7 +186,7 @@ TEST_F(NetFightTest, CommandsSendTheirMessagesInOrder) {
         FakeLink p;
         FakeLink::Connect(p, l);
         NetFightRecorder r;
-        NetFight f(g.ctx, r, l);
+        NetFightRig f(g.ctx, r, l);
         f.start();
         for (int i = 0; i < 10; ++i) {
             f.engine().heroTick();
@@ -312,7 +311,7 @@ TEST_F(NetFightTest, GuardsBarsAndTaunts) {
     EXPECT_EQ(seen.timers[0].interval, 390);
 
     fight.receive(FightMessage{'T', 0, QStringLiteral("Booo!")});
-    EXPECT_EQ(seen.taunts, (std::vector<QString>{QStringLiteral("Booo!")}));
+    EXPECT_EQ(fight.taunts, (std::vector<QString>{QStringLiteral("Booo!")}));
 }
 
 TEST_F(NetFightTest, OpponentTrainerBonusesCountOnThisScreen) {

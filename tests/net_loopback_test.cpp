@@ -10,6 +10,7 @@
 #include "arcade_net/net_lobby.h"
 #include "core/tables.h"
 #include "support/lobby_recorder.h"
+#include "support/net_fight_rig.h"
 #include "support/test_game.h"
 
 #include <memory>
@@ -32,7 +33,7 @@ bool WaitFor(const std::function<bool()>& done) {
 
 // One copy of the game: its lobby over a real socket, and the networked fight the way a screen runs it
 // (created by the countdown or by the first early fight message).
-struct Player : NetFightListener {
+struct Player : FightListener {
     explicit Player(LobbyRole role) : role(role) {
         game.random.fallbackToLow(true);
         seen.onFight = [this](const FightMessage& m) { fightFor().receive(m); };
@@ -44,9 +45,9 @@ struct Player : NetFightListener {
         lobby = std::make_unique<NetLobby>(game.ctx, role, *link, seen);
         opened = lobby->open(port, address);
     }
-    NetFight& fightFor() {
+    NetFightRig& fightFor() {
         if (!fight) {
-            fight = std::make_unique<NetFight>(game.ctx, *this, *link);
+            fight = std::make_unique<NetFightRig>(game.ctx, *this, *link);
             fight->start();
         }
         return *fight;
@@ -63,7 +64,7 @@ struct Player : NetFightListener {
     LobbyRecorder seen;
     std::unique_ptr<TcpLink> link;
     std::unique_ptr<NetLobby> lobby;
-    std::unique_ptr<NetFight> fight;
+    std::unique_ptr<NetFightRig> fight;
     bool opened = false;
     std::vector<QString> said;
     std::vector<FightOutcome> decided;

@@ -5,6 +5,7 @@
 #include "core/tables.h"
 #include "support/fake_link.h"
 #include "support/lobby_recorder.h"
+#include "support/net_fight_rig.h"
 #include "support/test_game.h"
 
 #include <memory>
@@ -14,12 +15,12 @@ namespace {
 
 // One side as a screen would run it: the lobby, and the fight once a fight message or the countdown
 // asks for it.
-struct FuzzSide : NetFightListener {
+struct FuzzSide : FightListener {
     explicit FuzzSide(LobbyRole role) : lobby(game.ctx, role, link, seen) {
         game.random.fallbackToLow(true);
         seen.onFight = [this](const FightMessage& m) {
             if (!fight) {
-                fight = std::make_unique<NetFight>(game.ctx, *this, link);
+                fight = std::make_unique<NetFightRig>(game.ctx, *this, link);
                 fight->start();
             }
             fight->receive(m);
@@ -30,7 +31,7 @@ struct FuzzSide : NetFightListener {
     FakeLink peer;
     LobbyRecorder seen;
     NetLobby lobby;
-    std::unique_ptr<NetFight> fight;
+    std::unique_ptr<NetFightRig> fight;
 };
 
 // Whatever a hostile peer sends, in whatever state, every value the game later uses as an index, a

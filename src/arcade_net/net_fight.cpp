@@ -88,31 +88,31 @@ void RemoteOpponent::heroNews(FightEngine&, HeroNews news, int value) {
     }
 }
 
-NetFight::NetFight(GameContext& ctx, NetFightListener& listener, WireLink& link)
-    : ctx_(ctx), listener_(listener), link_(link), opponent_(link),
-      engine_(ctx, listener, opponent_, kNetFightVariant) {}
+NetFight::NetFight(GameContext& ctx, WireLink& link) : ctx_(ctx), link_(link), opponent_(link) {}
 
-void NetFight::start() {
+void NetFight::prepare() {
     GameState& s = ctx_.state;
     s.NetFightActive = kTrue;
+    // No arcade shortcut to a win: the opponent's HP is the peer's to report.
+    s.FightMode = FightModeId::Multiplayer;
     s.ActiveChicken = 0;
-    ctx_.sound->playEffect(Effect::FightOpenClose);
     const int rank = s.ChickenRank[1];
     s.OppAttack = static_cast<byte_t>(rank);
     s.OppArmor = static_cast<byte_t>(rank / 3);
-    engine_.start();
-    started_ = true;
 }
 
 void NetFight::receive(const FightMessage& message) {
+    if (engine_ == nullptr) {
+        return;
+    }
     switch (message.code) {
     case Wire::SpeedBar:
-        engine_.setSpeedBar(Side::Opponent, message.value);
-        engine_.refresh();
+        engine_->setSpeedBar(Side::Opponent, message.value);
+        engine_->refresh();
         break;
     case Wire::Behavior:
-        engine_.setBehavior(Side::Opponent, message.value);
-        engine_.refresh();
+        engine_->setBehavior(Side::Opponent, message.value);
+        engine_->refresh();
         break;
     case Wire::Hit:
         hit(message.value);
@@ -127,7 +127,9 @@ void NetFight::receive(const FightMessage& message) {
         ruin(message.value);
         break;
     case Wire::Taunt:
-        listener_.opponentTaunted(message.text);
+        if (onTaunt) {
+            onTaunt(message.text);
+        }
         break;
     default:
         break;
@@ -138,22 +140,22 @@ void NetFight::hit(int damage) {
     GameState& s = ctx_.state;
     const int hp = s.HeroHP - damage;
     if (hp < 1) {
-        if (engine_.outcome() == FightOutcome::None) {
-            engine_.endFight(FightOutcome::Lost, QStringLiteral("You have lost the fight!"));
+        if (engine_->outcome() == FightOutcome::None) {
+            engine_->endFight(FightOutcome::Lost, QStringLiteral("You have lost the fight!"));
         } else {
-            engine_.say(QStringLiteral("You have lost the fight!"));
+            engine_->say(QStringLiteral("You have lost the fight!"));
         }
         s.HeroHP = 0;
     } else {
         s.HeroHP = static_cast<int16>(hp);
     }
     // The HP bar still shows the value before the blow: unchanged means a miss.
-    if (engine_.display().heroHP == s.HeroHP) {
+    if (engine_->display().heroHP == s.HeroHP) {
         PlayMissSound(ctx_);
-    } else if (engine_.display().heroHP > s.HeroHP) {
+    } else if (engine_->display().heroHP > s.HeroHP) {
         PlayHitSound(ctx_);
     }
-    engine_.refresh();
+    engine_->refresh();
     link_.send(EncodeNumber(Wire::HP, s.HeroHP));
 }
 
@@ -161,22 +163,22 @@ void NetFight::opponentHP(int hp) {
     GameState& s = ctx_.state;
     // The peer's HP never exceeds the max HP it announced.
     s.OppHP = static_cast<int16>(std::min<int>(hp, s.OppMaxHP));
-    engine_.refresh();
+    engine_->refresh();
     if (s.OppHP >= 1) {
         return;
     }
-    if (engine_.outcome() == FightOutcome::None) {
-        engine_.winCheck();
+    if (engine_->outcome() == FightOutcome::None) {
+        engine_->winCheck();
     } else {
         // Two killing blows crossed: this side already lost, and now hears of its own win as well.
-        engine_.say(QStringLiteral("You have won the fight!"));
+        engine_->say(QStringLiteral("You have won the fight!"));
     }
 }
 
 void NetFight::guard(int kind) {
     GameState& s = ctx_.state;
     if (kind == GuardKind::BarFull) {
-        engine_.guardOff(Side::Opponent);
+        engine_->guardOff(Side::Opponent);
         s.OppBlockActive = kFalse;
         return;
     }
@@ -184,18 +186,18 @@ void NetFight::guard(int kind) {
         s.OppBlockActive = kTrue;
         PlayBlockSound(ctx_);
     }
-    const QString text = kind == GuardKind::Regen ? QStringLiteral("Regen") : engine_.opponent().guardText;
-    engine_.setGuard(Side::Opponent, true, text);
+    const QString text = kind == GuardKind::Regen ? QStringLiteral("Regen") : engine_->opponent().guardText;
+    engine_->setGuard(Side::Opponent, true, text);
 }
 
 void NetFight::ruin(int kind) {
     // The hero's interval of its speed alone: a rank-20 hero loses its quick ticks until the bar fills.
-    const int interval = engine_.speedInterval(Side::Hero);
-    engine_.setInterval(Side::Hero, interval);
-    engine_.guardOff(Side::Hero);
+    const int interval = engine_->speedInterval(Side::Hero);
+    engine_->setInterval(Side::Hero, interval);
+    engine_->guardOff(Side::Hero);
     if (kind == RuinKind::Freeze) {
-        engine_.setInterval(Side::Hero, 2 * interval);
-        engine_.setSpeedBar(Side::Hero, 0);
+        engine_->setInterval(Side::Hero, 2 * interval);
+        engine_->setSpeedBar(Side::Hero, 0);
         PlayFreezeSound(ctx_);
     }
 }
@@ -214,7 +216,6 @@ QString NetFight::heroTaunt() {
 
 void NetFight::finish() {
     GameState& s = ctx_.state;
-    ctx_.sound->playEffect(Effect::FightOpenClose);
     s.NetFightActive = kFalse;
     s.UseDefaultTauntsOnly = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "arcade_net/wire_codec.h"
@@ -43,24 +44,24 @@ private:
     WireLink& link_;
 };
 
-// What the networked fight shows beyond the fight rules' own listener.
-class NetFightListener : public FightListener {
-public:
-    virtual void opponentTaunted(const QString& /*text*/) {}
-};
-
-// The rules of one networked duel: the shared fight engine with a remote opponent, and the receive side of
-// every fight message.
+// The rules of one networked duel: the shared fight engine plays against a remote opponent, and this adds
+// the receive side of every fight message. The engine is built on opponent() after prepare() and then
+// attached; the screen owns it.
 class NetFight {
 public:
-    NetFight(GameContext& ctx, NetFightListener& listener, WireLink& link);
+    NetFight(GameContext& ctx, WireLink& link);
 
-    // Loading: the opponent's attack and armor from its rank, then the fight rules' own start.
-    void start();
-    bool started() const { return started_; }
+    // Before the engine starts: the fight is on, and the opponent's attack and armor come from its rank.
+    void prepare();
+    Opponent& opponent() { return opponent_; }
+    void attach(FightEngine& engine) { engine_ = &engine; }
+    bool attached() const { return engine_ != nullptr; }
+    FightEngine& engine() { return *engine_; }
 
-    // A checked fight message from the peer.
+    // A checked fight message from the peer; nothing before an engine is attached.
     void receive(const FightMessage& message);
+    // The opponent's taunt arrived.
+    std::function<void(const QString&)> onTaunt;
 
     // "Click Here To Give Up": the next hit ends the fight. Nothing is sent and nothing refreshed.
     void giveUp();
@@ -69,9 +70,6 @@ public:
     // The screen unloads: nothing of the fight is kept.
     void finish();
 
-    FightEngine& engine() { return engine_; }
-    const FightEngine& engine() const { return engine_; }
-
 private:
     void hit(int damage);
     void opponentHP(int hp);
@@ -79,9 +77,7 @@ private:
     void ruin(int kind);
 
     GameContext& ctx_;
-    NetFightListener& listener_;
     WireLink& link_;
     RemoteOpponent opponent_;
-    FightEngine engine_;
-    bool started_ = false;
+    FightEngine* engine_ = nullptr;
 };

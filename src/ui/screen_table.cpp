@@ -1,4 +1,5 @@
 #include "arcade_net/frm_arcade.h"
+#include "arcade_net/frm_lobby.h"
 #include "core/frm_options.h"
 #include "core/frm_story.h"
 #include "core/frm_title.h"
@@ -11,6 +12,8 @@ void RegisterScreens(Navigator& navigator) {
     navigator.setOpener(ScreenId::Title, ShowTitle);
     navigator.setOpener(ScreenId::Story, ShowStory);
     navigator.setOpener(ScreenId::Arcade, ShowArcade);
+    navigator.setOpener(ScreenId::Server, ShowServer);
+    navigator.setOpener(ScreenId::Client, ShowClient);
     navigator.setOpener(ScreenId::Calculator, ShowCalculator);
     navigator.setOpener(ScreenId::Options, ShowOptions);
 }
