@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 #include "arcade_net/frm_fight2.h"
 #include "arcade_net/frm_lobby.h"

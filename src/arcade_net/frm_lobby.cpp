@@ -155,7 +155,7 @@ MsgResult Show(GameContext& ctx, const LobbyNotice& notice) {
 
 frmLobby::frmLobby(GameContext& ctx, LobbyRole role, QWidget* parent)
     : QWidget(parent), ctx_(ctx), role_(role), link_(std::make_unique<TcpLink>()),
-      lobby_(std::make_unique<NetLobby>(ctx, role, *link_, *this)) {
+      lobby_(std::make_unique<NetLobby>(ctx, role, *link_, static_cast<LobbyListener&>(*this))) {
     setObjectName(ScreenName(role == LobbyRole::Host ? ScreenId::Server : ScreenId::Client));
     setAttribute(Qt::WA_DeleteOnClose);
     const LobbyLayout& l = role == LobbyRole::Host ? kHostLayout : kClientLayout;
@@ -164,6 +164,10 @@ frmLobby::frmLobby(GameContext& ctx, LobbyRole role, QWidget* parent)
 }
 
 frmLobby::~frmLobby() = default;
+
+frmFight2* frmLobby::fight() const {
+    return fight2_;
+}
 
 void frmLobby::build() {
     const bool host = role_ == LobbyRole::Host;

@@ -32,7 +32,7 @@ public:
     bool load(const QString& port, const QString& address);
 
     NetLobby& lobby() { return *lobby_; }
-    frmFight2* fight() const { return fight2_; }
+    frmFight2* fight() const;
 
     // Controls, by their names.
     QLabel* background = nullptr;
