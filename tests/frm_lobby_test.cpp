@@ -13,6 +13,7 @@
 
 #include "arcade_net/frm_fight2.h"
 #include "arcade_net/frm_lobby.h"
+#include "core/picture_library.h"
 #include "core/tables.h"
 #include "fight/frm_fight.h"
 #include "platform/widgets.h"
@@ -50,7 +51,13 @@ void Snap(QWidget* screen, const char* name) {
 class FrmLobbyTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Pictures only when the screens are to be looked at; the rules never need them.
+        static std::unique_ptr<PictureLibrary> pictures;
+        if (!qgetenv("VORLUND_SCREENSHOTS").isEmpty() && !pictures) {
+            pictures = std::make_unique<PictureLibrary>();
+        }
         for (TestGame* game : {&host, &client}) {
+            game->ctx.pictures = pictures.get();
             game->random.fallbackToLow(true);
             RegisterScreens(game->navigator);
         }
