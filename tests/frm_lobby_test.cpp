@@ -13,6 +13,7 @@
 
 #include "arcade_net/frm_fight2.h"
 #include "arcade_net/frm_lobby.h"
+#include "arcade_net/net_link.h"
 #include "core/picture_library.h"
 #include "core/tables.h"
 #include "fight/frm_fight.h"
@@ -200,6 +201,14 @@ TEST_F(FrmLobbyTest, SettingsApprovalsChatAndTheWholeMatch) {
     EXPECT_EQ(hf->screen()->lblPeople[1]->pos(), QPoint(424, 368));
     EXPECT_EQ(hf->screen()->lblName2->text(), QStringLiteral("Jo"));
 
+    // Seven messages in one read raise the lag warning on the fight screen.
+    c->lobby().link().send("A1^A2^A3^A4^A5^A6^A7^");
+    ASSERT_TRUE(WaitFor([&] { return hf->lblLag->isVisible(); }));
+    // Giving up leaves one HP and sends nothing; the label still shows the old HP.
+    Click(cf->Label1);
+    EXPECT_EQ(client.state().HeroHP, 1);
+    EXPECT_NE(cf->screen()->lblHP1->text(), QStringLiteral("1"));
+
     // The host attacks until the client's chicken falls: low draws hit for 1 every time.
     FightEngine& hero = hf->screen()->engine();
     GameState& cs = client.state();
@@ -207,7 +216,7 @@ TEST_F(FrmLobbyTest, SettingsApprovalsChatAndTheWholeMatch) {
         while (!hero.canCommand() && hero.outcome() == FightOutcome::None) {
             hero.heroTick();
         }
-        if (blow == 1) {
+        if (blow == 0) {
             Snap(hf->screen(), "fight_host");
             Snap(cf->screen(), "fight_client");
         }
