@@ -247,16 +247,16 @@ struct ScenePlan {
 };
 // Load step, end marker, line count and opening speaker of every scene.
 const std::vector<ScenePlan> kPlans = {
-    {Pic::Marlee, 6, 0, 5, 5, Pic::Jo},       {Pic::Marlee, 7, 32, 39, 7, Pic::Marlee},
-    {Pic::Marlee, 8, 39, 57, 18, Pic::Myst},  {Pic::Kan, 6, 5, 11, 6, Pic::Kan},
-    {Pic::Kan, 7, 11, 17, 6, Pic::Myst},      {Pic::Kan, 8, 17, 32, 15, Pic::Myst},
-    {Pic::Paula, 6, 57, 63, 6, -1},           {Pic::Paula, 7, 63, 70, 7, Pic::Paula},
-    {Pic::Paula, 8, 70, 85, 15, -1},          {Pic::Frank, 6, 85, 92, 7, Pic::Jo},
-    {Pic::Frank, 7, 92, 99, 7, Pic::Myst},    {Pic::Frank, 8, 99, 118, 19, Pic::Frank},
-    {Pic::Ryu, 6, 118, 126, 8, Pic::Ryu},     {Pic::Ryu, 7, 126, 134, 8, Pic::Ryu},
-    {Pic::Ryu, 8, 134, 150, 16, -1},          {Pic::Jo, 6, 150, 156, 6, -1},
-    {Pic::Jo, 7, 156, 163, 7, Pic::Jo},       {Pic::Jo, 8, 163, 179, 16, -1},
-    {Pic::Nina, 6, 179, 189, 10, Pic::Nina},  {Pic::Nina, 7, 189, 199, 10, Pic::Myst},
+    {Pic::Marlee, 6, 0, 5, 5, Pic::Jo},      {Pic::Marlee, 7, 32, 39, 7, Pic::Marlee},
+    {Pic::Marlee, 8, 39, 57, 18, Pic::Myst}, {Pic::Kan, 6, 5, 11, 6, Pic::Kan},
+    {Pic::Kan, 7, 11, 17, 6, Pic::Myst},     {Pic::Kan, 8, 17, 32, 15, Pic::Myst},
+    {Pic::Paula, 6, 57, 63, 6, -1},          {Pic::Paula, 7, 63, 70, 7, Pic::Paula},
+    {Pic::Paula, 8, 70, 85, 15, -1},         {Pic::Frank, 6, 85, 92, 7, Pic::Jo},
+    {Pic::Frank, 7, 92, 99, 7, Pic::Myst},   {Pic::Frank, 8, 99, 118, 19, Pic::Frank},
+    {Pic::Ryu, 6, 118, 126, 8, Pic::Ryu},    {Pic::Ryu, 7, 126, 134, 8, Pic::Ryu},
+    {Pic::Ryu, 8, 134, 150, 16, -1},         {Pic::Jo, 6, 150, 156, 6, -1},
+    {Pic::Jo, 7, 156, 163, 7, Pic::Jo},      {Pic::Jo, 8, 163, 179, 16, -1},
+    {Pic::Nina, 6, 179, 189, 10, Pic::Nina}, {Pic::Nina, 7, 189, 199, 10, Pic::Myst},
     {Pic::Nina, 8, 199, 218, 19, -1},
 };
 
@@ -328,9 +328,10 @@ TEST(StoryScenes, QuotedOpeningLines) {
         int level;
         const char* begins;
     };
-    for (const Case& c : {Case{Pic::Kan, 7, "So we meet again Kan..."}, Case{Pic::Paula, 7, "Show yourself Myst!"},
-                          Case{Pic::Ryu, 6, "Hey baby, whats up?"}, Case{Pic::Jo, 7, "Its your turn Myst!"},
-                          Case{Pic::Nina, 6, "Paula Rose I presume?"}}) {
+    for (const Case& c :
+         {Case{Pic::Kan, 7, "So we meet again Kan..."}, Case{Pic::Paula, 7, "Show yourself Myst!"},
+          Case{Pic::Ryu, 6, "Hey baby, whats up?"}, Case{Pic::Jo, 7, "Its your turn Myst!"},
+          Case{Pic::Nina, 6, "Paula Rose I presume?"}}) {
         auto s = loadScene(c.trainer, c.level);
         EXPECT_TRUE(s->player->view().line.startsWith(QString::fromUtf8(c.begins)))
             << s->player->view().line.toStdString();
@@ -530,11 +531,11 @@ TEST(StoryScenes, EndingSpeakersByStep) {
         int speaker;
     };
     const Case cases[] = {
-        {Pic::Jo, 170, kKitty},       {Pic::Jo, 169, Pic::Myst},     {Pic::Jo, 171, Pic::Myst},
-        {Pic::Marlee, 40, Pic::Marlee}, {Pic::Marlee, 47, Pic::Jo},  {Pic::Marlee, 51, Pic::Kan},
-        {Pic::Kan, 21, Pic::Marlee},  {Pic::Kan, 30, Pic::Kan},      {Pic::Kan, 31, Pic::Kan},
-        {Pic::Paula, 79, Pic::Marlee}, {Pic::Paula, 84, Pic::Paula}, {Pic::Ryu, 143, Pic::Marlee},
-        {Pic::Ryu, 149, Pic::Ryu},    {Pic::Nina, 206, Pic::Paula},  {Pic::Nina, 217, Pic::Nina},
+        {Pic::Jo, 170, kKitty},         {Pic::Jo, 169, Pic::Myst},    {Pic::Jo, 171, Pic::Myst},
+        {Pic::Marlee, 40, Pic::Marlee}, {Pic::Marlee, 47, Pic::Jo},   {Pic::Marlee, 51, Pic::Kan},
+        {Pic::Kan, 21, Pic::Marlee},    {Pic::Kan, 30, Pic::Kan},     {Pic::Kan, 31, Pic::Kan},
+        {Pic::Paula, 79, Pic::Marlee},  {Pic::Paula, 84, Pic::Paula}, {Pic::Ryu, 143, Pic::Marlee},
+        {Pic::Ryu, 149, Pic::Ryu},      {Pic::Nina, 206, Pic::Paula}, {Pic::Nina, 217, Pic::Nina},
     };
     for (const Case& c : cases) {
         auto s = loadScene(c.trainer, 8);
@@ -564,7 +565,8 @@ TEST(StoryScenes, EndingIgnoresKeysUntilTheEndThenReturnsToTheTitle) {
     auto s = loadScene(Pic::Ryu, 8);
     std::map<int, QString> creditLines;
     while (s->player->step() < kCreditsLastStep + 3) {
-        EXPECT_EQ(s->player->keyPressed(), s->player->step() > 1010 ? CutsceneEnd::ToTitle : CutsceneEnd::None)
+        EXPECT_EQ(s->player->keyPressed(),
+                  s->player->step() > 1010 ? CutsceneEnd::ToTitle : CutsceneEnd::None)
             << "at step " << s->player->step();
         if (s->player->closed()) {
             break;

@@ -24,7 +24,8 @@ std::vector<StoryScene> makeScenes() {
     std::vector<StoryScene> scenes;
 
     // Marlee meets the town champion Jo (steps 1 to 5).
-    scenes.push_back({Pic::Marlee, kTownSceneLevel,
+    scenes.push_back({Pic::Marlee,
+                      kTownSceneLevel,
                       Say(Pic::Jo, "Well, well.  Kan's little sister, all grown up and carrying a chicken."),
                       {
                           Say(Pic::Marlee, "I'm not little anymore, Jo.  And I've come for your town title."),
@@ -34,30 +35,36 @@ std::vector<StoryScene> makeScenes() {
                       }});
 
     // Kan meets the town champion Frank (6 to 11).
-    scenes.push_back({Pic::Kan, kTownSceneLevel,
-                      Say(Pic::Kan, "Frank!  The great town champion.  I hope you brought a spare chicken."),
-                      {
-                          Say(Pic::Frank, "Kan.  Still talking faster than you fight, I see."),
-                          Say(Pic::Kan, "I nearly beat Myst last year.  You're just my warm-up."),
-                          Say(Pic::Frank, "Nearly counts for nothing in this game, son.  I learned that the hard way."),
-                          Say(Pic::Kan, "Then I'll teach you something new today, old man!"),
-                          Say(Pic::Frank, "Fine.  Show me how fast you can lose."),
-                      }});
+    scenes.push_back(
+        {Pic::Kan,
+         kTownSceneLevel,
+         Say(Pic::Kan, "Frank!  The great town champion.  I hope you brought a spare chicken."),
+         {
+             Say(Pic::Frank, "Kan.  Still talking faster than you fight, I see."),
+             Say(Pic::Kan, "I nearly beat Myst last year.  You're just my warm-up."),
+             Say(Pic::Frank, "Nearly counts for nothing in this game, son.  I learned that the hard way."),
+             Say(Pic::Kan, "Then I'll teach you something new today, old man!"),
+             Say(Pic::Frank, "Fine.  Show me how fast you can lose."),
+         }});
 
     // Kan meets Myst again (12 to 17).
-    scenes.push_back({Pic::Kan, kFinalSceneLevel,
-                      Say(Pic::Myst, "So we meet again Kan...  A year older.  A year wiser, I hope."),
-                      {
-                          Say(Pic::Kan, "A year stronger.  I have thought about that last hit every single day."),
-                          Say(Pic::Myst, "So have I.  It was the closest anyone has come in five years."),
-                          Say(Pic::Kan, "Then you know what's coming.  This time I finish it."),
-                          Say(Pic::Myst, "Brave words.  Show me that you have earned them."),
-                          Say(Pic::Kan, "Marlee is watching.  I won't lose in front of my little sister!"),
-                      }});
+    scenes.push_back(
+        {Pic::Kan,
+         kFinalSceneLevel,
+         Say(Pic::Myst, "So we meet again Kan...  A year older.  A year wiser, I hope."),
+         {
+             Say(Pic::Kan, "A year stronger.  I have thought about that last hit every single day."),
+             Say(Pic::Myst, "So have I.  It was the closest anyone has come in five years."),
+             Say(Pic::Kan, "Then you know what's coming.  This time I finish it."),
+             Say(Pic::Myst, "Brave words.  Show me that you have earned them."),
+             Say(Pic::Kan, "Marlee is watching.  I won't lose in front of my little sister!"),
+         }});
 
     // Kan's ending: his sister runs in to celebrate (18 to 32).
     scenes.push_back(
-        {Pic::Kan, kEndingLevel, Say(Pic::Myst, "Well fought, Kan.  I have never seen a chicken attack so fast."),
+        {Pic::Kan,
+         kEndingLevel,
+         Say(Pic::Myst, "Well fought, Kan.  I have never seen a chicken attack so fast."),
          {
              Say(Pic::Kan, "I...  I did it?  I actually beat you?"),
              Say(Pic::Myst, "You did.  The title is yours now.  Take good care of it."),
@@ -78,7 +85,8 @@ std::vector<StoryScene> makeScenes() {
          }});
 
     // Marlee meets her hero (33 to 39).
-    scenes.push_back({Pic::Marlee, kFinalSceneLevel,
+    scenes.push_back({Pic::Marlee,
+                      kFinalSceneLevel,
                       Say(Pic::Marlee, "Myst...  It's really you.  I have watched every one of your finals."),
                       {
                           Say(Pic::Myst, "I know.  You were the girl in the front row with the paper crown."),
@@ -102,7 +110,8 @@ std::vector<StoryScene> makeScenes() {
             Say(Pic::Marlee, "I only got this far because of you.  You showed me that a girl could win."),
             Say(Pic::Myst, "And now you will show the next one.  Wear the title well."),
             Say(Pic::Marlee, "I promise.  Thank you, Myst.  For everything."),
-            Say(Pic::Jo, "Hold on!  This is not right.  Another girl with the title?").shows(Joiner, img9, Pic::Jo),
+            Say(Pic::Jo, "Hold on!  This is not right.  Another girl with the title?")
+                .shows(Joiner, img9, Pic::Jo),
             Say(Pic::Marlee, "A girl who beat you in town too, Jo.  Or did you forget?"),
             Say(Pic::Jo, "I was having a bad day.  My chickens were...  distracted."),
             Say(Pic::Jo, "Mark my words.  Next year, order will be restored!"),
@@ -117,31 +126,37 @@ std::vector<StoryScene> makeScenes() {
     scenes.push_back(marleeEnding);
 
     // Paula meets the town champion Frank, her father's old friend (58 to 63).
-    scenes.push_back({Pic::Paula, kTownSceneLevel,
-                      Say(Pic::Frank, "Paula Rose.  You have your father's eyes, and his stubborn chin."),
-                      {
-                          Say(Pic::Paula, "You knew him well, Frank.  He spoke about you often."),
-                          Say(Pic::Frank, "He gave this town its tournament.  Everyone here owes him something."),
-                          Say(Pic::Paula, "Then pay him back by fighting me with everything you have."),
-                          Say(Pic::Frank, "That is just what he would have said.  All right, no mercy."),
-                          Say(Pic::Paula, "For you, Father.  Let's begin."),
-                      }});
+    scenes.push_back(
+        {Pic::Paula,
+         kTownSceneLevel,
+         Say(Pic::Frank, "Paula Rose.  You have your father's eyes, and his stubborn chin."),
+         {
+             Say(Pic::Paula, "You knew him well, Frank.  He spoke about you often."),
+             Say(Pic::Frank, "He gave this town its tournament.  Everyone here owes him something."),
+             Say(Pic::Paula, "Then pay him back by fighting me with everything you have."),
+             Say(Pic::Frank, "That is just what he would have said.  All right, no mercy."),
+             Say(Pic::Paula, "For you, Father.  Let's begin."),
+         }});
 
     // Paula confronts Myst (64 to 70).
-    scenes.push_back({Pic::Paula, kFinalSceneLevel,
-                      Say(Pic::Paula, "Show yourself Myst!  I know you are in this castle."),
-                      {
-                          Say(Pic::Myst, "Paula Rose.  I wondered when you would come."),
-                          Say(Pic::Paula, "You left my father without a word, years ago.  He never got over it."),
-                          Say(Pic::Myst, "There is more to that story than you know, child."),
-                          Say(Pic::Paula, "Then you can tell me after I take your title."),
-                          Say(Pic::Myst, "Your father always said you had his fire.  Let me see it."),
-                          Say(Pic::Paula, "Don't you dare talk about him.  Fight me!"),
-                      }});
+    scenes.push_back(
+        {Pic::Paula,
+         kFinalSceneLevel,
+         Say(Pic::Paula, "Show yourself Myst!  I know you are in this castle."),
+         {
+             Say(Pic::Myst, "Paula Rose.  I wondered when you would come."),
+             Say(Pic::Paula, "You left my father without a word, years ago.  He never got over it."),
+             Say(Pic::Myst, "There is more to that story than you know, child."),
+             Say(Pic::Paula, "Then you can tell me after I take your title."),
+             Say(Pic::Myst, "Your father always said you had his fire.  Let me see it."),
+             Say(Pic::Paula, "Don't you dare talk about him.  Fight me!"),
+         }});
 
     // Paula's ending: the truth about Myst and her father, and Marlee as the witness (71 to 85).
     scenes.push_back(
-        {Pic::Paula, kEndingLevel, Say(Pic::Myst, "You have won, Paula.  Your father would have been proud of you."),
+        {Pic::Paula,
+         kEndingLevel,
+         Say(Pic::Myst, "You have won, Paula.  Your father would have been proud of you."),
          {
              Say(Pic::Paula, "Don't.  You don't get to tell me what he would have felt."),
              Say(Pic::Myst, "I knew him longer than you think.  I loved him, once."),
@@ -154,7 +169,8 @@ std::vector<StoryScene> makeScenes() {
              Say(Pic::Marlee, "She's telling the truth, Paula.  I was there.  I saw her.")
                  .shows(Joiner2, img9, Pic::Marlee),
              Say(Pic::Marlee, "She stayed in the rain until everyone had gone.  Then she left a rose."),
-             Say(Pic::Paula, "A rose...  There was a rose on his grave the next morning.  I never knew who..."),
+             Say(Pic::Paula,
+                 "A rose...  There was a rose on his grave the next morning.  I never knew who..."),
              Say(Pic::Myst, "Your father was the best man I ever knew.  Keep his tournament alive."),
              Say(Pic::Marlee, "Come on, Myst.  Let's give her some time alone."),
              Say(Pic::Paula, "Father...  I won.  And I think I understand you a little better now.")
@@ -163,28 +179,32 @@ std::vector<StoryScene> makeScenes() {
          }});
 
     // Frank meets the town champion Jo (86 to 92).
-    scenes.push_back({Pic::Frank, kTownSceneLevel,
-                      Say(Pic::Jo, "Frank.  I did not think you ever left that forest of yours."),
-                      {
-                          Say(Pic::Frank, "Once a year, Jo, when somebody needs to be taught a lesson."),
-                          Say(Pic::Jo, "My chickens are the best drilled in Vorlund.  They obey every order."),
-                          Say(Pic::Frank, "Obeying is fine.  But out there, a chicken has to think for itself."),
-                          Say(Pic::Jo, "Spare me the wisdom, old man.  The town title stays with me."),
-                          Say(Pic::Frank, "We'll see.  The ground here suits my chickens just fine."),
-                          Say(Pic::Jo, "Troops, ready!  Fight!"),
-                      }});
+    scenes.push_back(
+        {Pic::Frank,
+         kTownSceneLevel,
+         Say(Pic::Jo, "Frank.  I did not think you ever left that forest of yours."),
+         {
+             Say(Pic::Frank, "Once a year, Jo, when somebody needs to be taught a lesson."),
+             Say(Pic::Jo, "My chickens are the best drilled in Vorlund.  They obey every order."),
+             Say(Pic::Frank, "Obeying is fine.  But out there, a chicken has to think for itself."),
+             Say(Pic::Jo, "Spare me the wisdom, old man.  The town title stays with me."),
+             Say(Pic::Frank, "We'll see.  The ground here suits my chickens just fine."),
+             Say(Pic::Jo, "Troops, ready!  Fight!"),
+         }});
 
     // Frank climbs to the castle (93 to 99).
-    scenes.push_back({Pic::Frank, kFinalSceneLevel,
-                      Say(Pic::Myst, "Frank.  The old fox of the forest, in my castle at last."),
-                      {
-                          Say(Pic::Frank, "Took me a while.  These knees don't climb stairs like they used to."),
-                          Say(Pic::Myst, "Thirty years of fighting, and you never once came up here.  Why now?"),
-                          Say(Pic::Frank, "Because nobody else has given you a real fight.  Somebody has to."),
-                          Say(Pic::Myst, "Ha!  Kitty would like you.  But she would like to see you lose even more."),
-                          Say(Pic::Frank, "Then let's not keep the cat waiting."),
-                          Say(Pic::Myst, "Very well.  Show me what thirty years can do."),
-                      }});
+    scenes.push_back(
+        {Pic::Frank,
+         kFinalSceneLevel,
+         Say(Pic::Myst, "Frank.  The old fox of the forest, in my castle at last."),
+         {
+             Say(Pic::Frank, "Took me a while.  These knees don't climb stairs like they used to."),
+             Say(Pic::Myst, "Thirty years of fighting, and you never once came up here.  Why now?"),
+             Say(Pic::Frank, "Because nobody else has given you a real fight.  Somebody has to."),
+             Say(Pic::Myst, "Ha!  Kitty would like you.  But she would like to see you lose even more."),
+             Say(Pic::Frank, "Then let's not keep the cat waiting."),
+             Say(Pic::Myst, "Very well.  Show me what thirty years can do."),
+         }});
 
     // Frank's ending: he looks back on the way home, and Ryu catches up with him in town (100 to 118).
     StoryScene frankEnding{
@@ -215,7 +235,8 @@ std::vector<StoryScene> makeScenes() {
     scenes.push_back(frankEnding);
 
     // Ryu meets the town champion Paula (119 to 126).
-    scenes.push_back({Pic::Ryu, kTownSceneLevel,
+    scenes.push_back({Pic::Ryu,
+                      kTownSceneLevel,
                       Say(Pic::Ryu, "Hey baby, whats up?  Come here often?"),
                       {
                           Say(Pic::Paula, "I'm the town champion.  I'm here every year."),
@@ -228,21 +249,25 @@ std::vector<StoryScene> makeScenes() {
                       }});
 
     // Ryu meets Myst (127 to 134).
-    scenes.push_back({Pic::Ryu, kFinalSceneLevel,
-                      Say(Pic::Ryu, "So you're the famous Myst.  The posters don't do you justice."),
-                      {
-                          Say(Pic::Myst, "And you must be Ryu.  I hear you asked the town champion to dinner."),
-                          Say(Pic::Ryu, "News travels fast.  I guess I'm famous already."),
-                          Say(Pic::Myst, "Famous for your mouth, perhaps.  Tell me, Ryu.  Why do you fight?"),
-                          Say(Pic::Ryu, "Money, fame and girls.  Is there any other reason?"),
-                          Say(Pic::Myst, "There is.  But you won't find it until you lose something that matters."),
-                          Say(Pic::Ryu, "Then it's a good thing I don't plan on losing."),
-                          Say(Pic::Myst, "Confidence is cheap.  Show me your chickens."),
-                      }});
+    scenes.push_back(
+        {Pic::Ryu,
+         kFinalSceneLevel,
+         Say(Pic::Ryu, "So you're the famous Myst.  The posters don't do you justice."),
+         {
+             Say(Pic::Myst, "And you must be Ryu.  I hear you asked the town champion to dinner."),
+             Say(Pic::Ryu, "News travels fast.  I guess I'm famous already."),
+             Say(Pic::Myst, "Famous for your mouth, perhaps.  Tell me, Ryu.  Why do you fight?"),
+             Say(Pic::Ryu, "Money, fame and girls.  Is there any other reason?"),
+             Say(Pic::Myst, "There is.  But you won't find it until you lose something that matters."),
+             Say(Pic::Ryu, "Then it's a good thing I don't plan on losing."),
+             Say(Pic::Myst, "Confidence is cheap.  Show me your chickens."),
+         }});
 
     // Ryu's ending: Myst leaves, Marlee turns him down, and the volcano listens (135 to 150).
     scenes.push_back(
-        {Pic::Ryu, kEndingLevel, Say(Pic::Myst, "You won, Ryu.  I did not expect it, but you earned it."),
+        {Pic::Ryu,
+         kEndingLevel,
+         Say(Pic::Myst, "You won, Ryu.  I did not expect it, but you earned it."),
          {
              Say(Pic::Ryu, "Of course I did!  Money, fame...  So, how about that dinner?"),
              Say(Pic::Myst, "Ha!  You never give up, do you?"),
@@ -250,12 +275,15 @@ std::vector<StoryScene> makeScenes() {
              Say(Pic::Myst, "A title is more than posters and prize money.  Everyone will come for it."),
              Say(Pic::Ryu, "Let them try.  I'll be ready."),
              Say(Pic::Myst, "We shall see.  Goodbye, champion.  Kitty is waiting for her supper."),
-             Say(Pic::Ryu, "She left?  Nobody walks away from me in the middle of a conversation!").hides(Other),
+             Say(Pic::Ryu, "She left?  Nobody walks away from me in the middle of a conversation!")
+                 .hides(Other),
              Say(Pic::Ryu, "Marlee!  Hey there.  Did you see my final?  Pretty great, huh?")
                  .movesTo(kTown)
                  .shows(Other, img8, Pic::Marlee),
              Say(Pic::Marlee, "I saw it.  You won, and then you asked Myst out to dinner.  Goodbye, Ryu."),
-             Say(Pic::Ryu, "Well.  At least the volcano is always happy to see me.").movesTo(kVolcano).hides(Other),
+             Say(Pic::Ryu, "Well.  At least the volcano is always happy to see me.")
+                 .movesTo(kVolcano)
+                 .hides(Other),
              Say(Pic::Ryu, "Money and fame...  I have both now.  So why does it feel so empty?"),
              Say(Pic::Ryu, "Maybe Myst was right.  Maybe the title means something more."),
              Say(Pic::Ryu, "Next year they will all come for me.  I'd better be worth beating."),
@@ -264,7 +292,8 @@ std::vector<StoryScene> makeScenes() {
          }});
 
     // Jo meets the town champion Paula (151 to 156).
-    scenes.push_back({Pic::Jo, kTownSceneLevel,
+    scenes.push_back({Pic::Jo,
+                      kTownSceneLevel,
                       Say(Pic::Paula, "Jo.  My father told me about you.  Always the soldier."),
                       {
                           Say(Pic::Jo, "Your father was a fine man.  He ran this tournament like an army."),
@@ -275,7 +304,8 @@ std::vector<StoryScene> makeScenes() {
                       }});
 
     // Jo faces Myst (157 to 163).
-    scenes.push_back({Pic::Jo, kFinalSceneLevel,
+    scenes.push_back({Pic::Jo,
+                      kFinalSceneLevel,
                       Say(Pic::Jo, "Its your turn Myst!  I have waited twenty years for this day."),
                       {
                           Say(Pic::Myst, "Jo.  Are you still angry about that bet on the plains?"),
@@ -288,7 +318,9 @@ std::vector<StoryScene> makeScenes() {
 
     // Jo's ending: Myst and Kitty say goodbye, and Jo remembers the bet (164 to 179).
     scenes.push_back(
-        {Pic::Jo, kEndingLevel, Say(Pic::Myst, "Well done, Jo.  After all these years, you finally beat me."),
+        {Pic::Jo,
+         kEndingLevel,
+         Say(Pic::Myst, "Well done, Jo.  After all these years, you finally beat me."),
          {
              Say(Pic::Jo, "I...  I won.  Twenty years, and I won."),
              Say(Pic::Myst, "Your chickens never broke formation once.  I have never seen such discipline."),
@@ -308,38 +340,44 @@ std::vector<StoryScene> makeScenes() {
          }});
 
     // Nina meets the town champion Paula and shows her the sword (180 to 189).
-    scenes.push_back({Pic::Nina, kTownSceneLevel,
-                      Say(Pic::Nina, "Paula Rose I presume?  I have come a long way to meet you."),
-                      {
-                          Say(Pic::Paula, "I'm Paula.  And you're the girl with the sword that everyone talks about."),
-                          Say(Pic::Nina, "Look at the hilt.  Do you know this crest?"),
-                          Say(Pic::Paula, "That's...  That's the Rose crest.  Where did you get it?"),
-                          Say(Pic::Nina, "It lay beside me when I was found as a baby, in the old ruins."),
-                          Say(Pic::Paula, "That's impossible.  My father only ever had one child.  Me."),
-                          Say(Pic::Nina, "Then somebody has kept a secret.  I mean to find out who."),
-                          Say(Pic::Paula, "If you want answers, you'll have to beat me first."),
-                          Say(Pic::Nina, "Then I will beat you, and keep asking until somebody answers."),
-                          Say(Pic::Paula, "Brave words.  Draw your chicken, not your sword."),
-                      }});
+    scenes.push_back(
+        {Pic::Nina,
+         kTownSceneLevel,
+         Say(Pic::Nina, "Paula Rose I presume?  I have come a long way to meet you."),
+         {
+             Say(Pic::Paula, "I'm Paula.  And you're the girl with the sword that everyone talks about."),
+             Say(Pic::Nina, "Look at the hilt.  Do you know this crest?"),
+             Say(Pic::Paula, "That's...  That's the Rose crest.  Where did you get it?"),
+             Say(Pic::Nina, "It lay beside me when I was found as a baby, in the old ruins."),
+             Say(Pic::Paula, "That's impossible.  My father only ever had one child.  Me."),
+             Say(Pic::Nina, "Then somebody has kept a secret.  I mean to find out who."),
+             Say(Pic::Paula, "If you want answers, you'll have to beat me first."),
+             Say(Pic::Nina, "Then I will beat you, and keep asking until somebody answers."),
+             Say(Pic::Paula, "Brave words.  Draw your chicken, not your sword."),
+         }});
 
     // Myst knows the sword (190 to 199).
-    scenes.push_back({Pic::Nina, kFinalSceneLevel,
-                      Say(Pic::Myst, "That sword...  Where did you get that sword, girl?"),
-                      {
-                          Say(Pic::Nina, "It is the only thing I have from my parents.  Why do you care?"),
-                          Say(Pic::Myst, "Because I left it there.  In the ruins, beside a baby in a basket."),
-                          Say(Pic::Nina, "...What did you say?"),
-                          Say(Pic::Myst, "I am your mother, Nina.  I was young, alone and too afraid to keep you."),
-                          Say(Pic::Nina, "Seventeen years!  You let me grow up alone among strangers!"),
-                          Say(Pic::Myst, "I told myself you were safer without me.  I was wrong."),
-                          Say(Pic::Nina, "And my father?  Who was he?"),
-                          Say(Pic::Myst, "Win this fight, and I will tell you everything.  You have my word."),
-                          Say(Pic::Nina, "Then get ready, Mother.  I will not hold back."),
-                      }});
+    scenes.push_back(
+        {Pic::Nina,
+         kFinalSceneLevel,
+         Say(Pic::Myst, "That sword...  Where did you get that sword, girl?"),
+         {
+             Say(Pic::Nina, "It is the only thing I have from my parents.  Why do you care?"),
+             Say(Pic::Myst, "Because I left it there.  In the ruins, beside a baby in a basket."),
+             Say(Pic::Nina, "...What did you say?"),
+             Say(Pic::Myst, "I am your mother, Nina.  I was young, alone and too afraid to keep you."),
+             Say(Pic::Nina, "Seventeen years!  You let me grow up alone among strangers!"),
+             Say(Pic::Myst, "I told myself you were safer without me.  I was wrong."),
+             Say(Pic::Nina, "And my father?  Who was he?"),
+             Say(Pic::Myst, "Win this fight, and I will tell you everything.  You have my word."),
+             Say(Pic::Nina, "Then get ready, Mother.  I will not hold back."),
+         }});
 
     // Nina's ending: her father's name, and the sister she did not know she had (200 to 218).
     scenes.push_back(
-        {Pic::Nina, kEndingLevel, Say(Pic::Myst, "You fight like your father.  Fierce, and kind at the same time."),
+        {Pic::Nina,
+         kEndingLevel,
+         Say(Pic::Myst, "You fight like your father.  Fierce, and kind at the same time."),
          {
              Say(Pic::Nina, "You gave me your word.  Tell me who he was."),
              Say(Pic::Myst, "Mr. Rose.  The man who founded the tournament you have just won."),
@@ -355,7 +393,8 @@ std::vector<StoryScene> makeScenes() {
              Say(Pic::Nina, "Even one who beat you in the town championship?"),
              Say(Pic::Paula, "Especially one who did.  Father would have liked you."),
              Say(Pic::Nina, "Tell me about him.  Everything you remember."),
-             Say(Pic::Paula, "He loved his chickens, his tournament and very bad jokes.  You'll hear them all."),
+             Say(Pic::Paula,
+                 "He loved his chickens, his tournament and very bad jokes.  You'll hear them all."),
              Say(Pic::Nina, "Then let's go home, Paula.  I think I'd like to have one."),
              Say(Pic::Paula, "Welcome home, Nina Rose."),
              Say(Pic::Nina, "Nina Rose...  I like the sound of that."),

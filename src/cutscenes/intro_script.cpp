@@ -64,7 +64,8 @@ std::vector<IntroScene> makeScenes() {
          {{3, img9, Pic::Paula}},
          {
              Say(Pic::Paula, "Father, the town looks just the way you left it.  The banners are up again."),
-             Say(Pic::Paula, "You built this tournament with your own hands.  Now I fight in it without you."),
+             Say(Pic::Paula,
+                 "You built this tournament with your own hands.  Now I fight in it without you."),
              Say(Pic::Paula, "I found your old training book.  I read a page of it every night."),
              Say(Pic::Paula, "I miss you.  Every single day."),
              Say(Pic::Paula, "Watch over me, Father.  I will bring the title home to the Rose family."),
