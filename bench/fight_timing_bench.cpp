@@ -21,8 +21,9 @@
 #include "core/settings.h"
 #include "core/sound.h"
 #include "core/tables.h"
+#include "fight/computer_opponent.h"
 #include "fight/frm_fight.h"
-#include "platform/dialogs.h"
+#include "platform/qt_dialogs.h"
 #include "platform/random.h"
 
 namespace {
@@ -110,7 +111,8 @@ void BM_FightTiming(benchmark::State& state) {
         ctx.dialogs = &dialogs;
         FillFight(ctx.state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         ctx.state.AutoAttack = kTrue;
-        auto* screen = new frmFight(ctx);
+        ComputerOpponent computer;
+        auto* screen = new frmFight(ctx, computer);
         screen->show();
         SideTiming hero;
         SideTiming opponent;
@@ -183,7 +185,8 @@ int ShowFight(const char* screenshot) {
         ctx.state.OppTrainerName = QStringLiteral("Sonia"); // one of the random opponents
         ctx.state.OppTrainerPic = 21;
     }
-    auto* screen = new frmFight(ctx);
+    ComputerOpponent computer;
+    auto* screen = new frmFight(ctx, computer);
     screen->show();
     if (!screenshot) {
         QEventLoop loop;

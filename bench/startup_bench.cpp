@@ -2,9 +2,10 @@
 // 26 replaceable pictures from the program folder. Target: well under 100 ms.
 #include <benchmark/benchmark.h>
 
+#include "app/startup.h"
 #include "core/game_context.h"
+#include "core/load_sequence.h"
 #include "core/picture_library.h"
-#include "core/startup.h"
 
 #include <QApplication>
 

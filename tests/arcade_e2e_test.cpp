@@ -43,7 +43,7 @@ TEST(ArcadeEndToEnd, TitleToArcadeFightWinLoseAndBack) {
     game.useDefaultKeys();
     game.random.fallbackToLow(true);
     int ended = 0;
-    game.ctx.hooks.endProgram = [&ended](int) { ++ended; };
+    game.ctx.endProgram = [&ended](int) { ++ended; };
 
     std::vector<FightOutcome> outcomes;
     std::vector<bool> arcadeShownAfterFight;
@@ -89,7 +89,7 @@ TEST(ArcadeEndToEnd, TitleToArcadeFightWinLoseAndBack) {
     };
 
     ShowTitle(game.ctx);
-    QWidget* title = game.ctx.screens.find(QStringLiteral("frmTitle"));
+    QWidget* title = game.navigator.find(ScreenId::Title);
     ASSERT_NE(title, nullptr);
     QTest::keyClick(title, Qt::Key_Right); // "Arcade/Multiplayer Mode"
     QTest::keyClick(title, Qt::Key_Return);

@@ -114,7 +114,7 @@ TEST(ArcadeSettingsFile, CorruptFilesEndTheProgramWithTheLoadingMessage) {
         EXPECT_FALSE(ReadArcadeSettings(path).has_value());
 
         std::vector<int> ended;
-        game.ctx.hooks.endProgram = [&ended](int code) { ended.push_back(code); };
+        game.ctx.endProgram = [&ended](int code) { ended.push_back(code); };
         frmArcade screen(game.ctx);
         EXPECT_FALSE(screen.load());
         ASSERT_EQ(game.dialogs.messages.size(), 1u);
@@ -136,7 +136,7 @@ TEST(ArcadeSettingsFile, UnwritableFileEndsTheProgramWithTheLoadingMessage) {
     ASSERT_TRUE(QDir(game.ctx.programDir).mkdir(QStringLiteral("arcade1.ini")));
     EXPECT_FALSE(LoadArcadeSettings(game.file(QStringLiteral("arcade1.ini"))).has_value());
     int ended = 0;
-    game.ctx.hooks.endProgram = [&ended](int) { ++ended; };
+    game.ctx.endProgram = [&ended](int) { ++ended; };
     frmArcade screen(game.ctx);
     EXPECT_FALSE(screen.load());
     EXPECT_EQ(ended, 1);

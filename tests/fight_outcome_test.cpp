@@ -4,6 +4,7 @@
 #include "core/tables.h"
 #include "fight/fight_outcome.h"
 #include "support/test_game.h"
+#include "ui/fight_flow.h"
 
 #include <QWidget>
 
@@ -215,8 +216,9 @@ TEST(FightOutcomeWin, FightWonClosesTheScreenPostsLinesAndPlaysMusic) {
         s.GameLevel = 6;
         setFighter(s, 2, 1, 10, 20);
         s.HeroHP = 12;
-        std::vector<QString> shown;
-        game.ctx.hooks.showStoryMessage = [&shown](const QString& text) { shown.push_back(text); };
+        RecordingDialogue dialogue;
+        game.ctx.dialogue = &dialogue;
+        const std::vector<QString>& shown = dialogue.lines;
         QWidget screen;
         screen.show();
         int stops = 0;
@@ -253,7 +255,7 @@ TEST(FightOutcomeLoss, NothingIsWrittenToTheSlot) {
         const GameState before = s;
         QWidget map;
         map.show();
-        game.ctx.screens.add(QStringLiteral("frmMap"), &map);
+        game.navigator.add(ScreenId::Map, &map);
         QWidget screen;
         screen.show();
         int stops = 0;
@@ -268,7 +270,7 @@ TEST(FightOutcomeLoss, NothingIsWrittenToTheSlot) {
         EXPECT_EQ(s.Cash, 77);
         ASSERT_FALSE(game.sound.music.empty());
         EXPECT_EQ(game.sound.music.back(), 2);
-        QWidget* title = game.ctx.screens.find(QStringLiteral("frmTitle"));
+        QWidget* title = game.navigator.find(ScreenId::Title);
         if (mode == 0) {
             ASSERT_NE(title, nullptr) << "a lost story game ends at the title";
             EXPECT_TRUE(title->isVisible());

@@ -5,6 +5,7 @@
 #include "fight/fight_setup.h"
 #include "fight/frm_fight.h"
 #include "support/test_game.h"
+#include "ui/fight_flow.h"
 
 #include <QPointer>
 #include <QTest>
@@ -426,10 +427,10 @@ TEST(StartFight, TheEndingFollowsAWonFinalOnceTheFightHasClosed) {
         };
         int endings = 0;
         bool fightGoneAtEnding = false;
-        game.ctx.hooks.showEnding = [&] {
+        game.navigator.setOpener(ScreenId::End, [&](GameContext&) {
             ++endings;
             fightGoneAtEnding = fightSeen.isNull();
-        };
+        });
         StartFight(game.ctx);
         EXPECT_EQ(game.state().OppTrainerName, QStringLiteral("Myst"));
         EXPECT_EQ(endings, strong ? 1 : 0);
@@ -440,7 +441,7 @@ TEST(StartFight, TheEndingFollowsAWonFinalOnceTheFightHasClosed) {
         } else {
             EXPECT_EQ(game.state().GameLevel, 7);
             EXPECT_EQ(game.state().MusicTrack, 2);
-            QWidget* title = game.ctx.screens.find(QStringLiteral("frmTitle"));
+            QWidget* title = game.navigator.find(ScreenId::Title);
             ASSERT_NE(title, nullptr) << "a lost story fight ends at the title";
             EXPECT_TRUE(title->isVisible());
             title->close();

@@ -37,7 +37,7 @@ struct ArcadeFixture : ::testing::Test {
         game.useDefaultKeys();
         game.state().CustomName = QStringLiteral("Zed");
         game.state().FightMode = 1;
-        game.ctx.hooks.endProgram = [this](int code) { ended.push_back(code); };
+        game.ctx.endProgram = [this](int code) { ended.push_back(code); };
         screen = std::make_unique<frmArcade>(game.ctx);
         ASSERT_TRUE(screen->load());
         screen->show();
@@ -210,23 +210,24 @@ TEST_F(ArcadeFixture, MenuKeysFollowTheirIndexRules) {
         EXPECT_EQ(color(step.index), GameColor::DarkRed);
         EXPECT_EQ(color(1 - step.index), GameColor::Black);
     }
-    // The mouse over a frame's return label names it; then neither main entry is highlighted, and the keys
-    // count on from there.
+    // While a frame is open the keys reach only its "( Return )": the lists behind it stay as they were.
+    const ArcadeSettings before = screen->currentSettings();
     screen->Command1[1]->click();
-    hover(screen->lbl3[3]);
-    EXPECT_EQ(screen->selectionIndex(), 3);
+    EXPECT_FALSE(screen->keyPreviewOn());
     EXPECT_EQ(color(0), GameColor::Black);
     EXPECT_EQ(color(1), GameColor::Black);
-    click(screen->lbl3[3]);
-    EXPECT_TRUE(screen->keyPreviewOn());
-    key(Qt::Key_Left);
-    EXPECT_EQ(screen->selectionIndex(), 2);
-    key(Qt::Key_Right);
-    key(Qt::Key_Right);
-    EXPECT_EQ(screen->selectionIndex(), 4);
-    const auto sounds = game.sound.effects.size();
+    EXPECT_EQ(color(3), GameColor::DarkRed) << "the frame's return is current";
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(screen->currentSettings(), before);
+    // Return closes the frame; the menu takes the keys again at once, its cursor shown where it was.
     key(Qt::Key_Return);
-    EXPECT_EQ(game.sound.effects.size(), sounds + 1) << "an index above 3 only clicks";
+    EXPECT_FALSE(screen->frame1[1]->isVisible());
+    EXPECT_TRUE(screen->keyPreviewOn());
+    EXPECT_EQ(color(0), GameColor::DarkRed);
+    key(Qt::Key_Right);
+    EXPECT_EQ(screen->selectionIndex(), 1);
+    EXPECT_EQ(color(1), GameColor::DarkRed);
     EXPECT_TRUE(screen->isVisible());
     EXPECT_TRUE(game.sound.music.empty()) << "no fight started";
 }

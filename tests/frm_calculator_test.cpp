@@ -98,7 +98,7 @@ TEST(StatCalculator, TheTitleOpensItModallyAndItClosesThroughItsFrame) {
         EXPECT_FALSE(calc.isVisible());
     };
     ShowTitle(g.ctx);
-    QWidget* title = g.ctx.screens.find(QStringLiteral("frmTitle"));
+    QWidget* title = g.navigator.find(ScreenId::Title);
     ASSERT_NE(title, nullptr);
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(title, Qt::Key(QtKeyFromVirtualKey(g.state().KeyDown)));

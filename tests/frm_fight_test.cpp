@@ -8,6 +8,7 @@
 
 #include "core/picture_library.h"
 #include "core/tables.h"
+#include "fight/computer_opponent.h"
 #include "fight/fight_walk.h"
 #include "fight/frm_fight.h"
 #include "platform/keys.h"
@@ -61,9 +62,10 @@ protected:
         }
     }
     void open() {
-        screen = new frmFight(game.ctx);
+        screen = new frmFight(game.ctx, computer);
         screen->show();
     }
+    ComputerOpponent computer;
     void TearDown() override {
         if (screen) {
             screen->stopAllTimers();
@@ -86,7 +88,7 @@ protected:
 
 TEST_F(FrmFightTest, OpensWithItsLayout) {
     open();
-    EXPECT_EQ(game.ctx.screens.find(QStringLiteral("frmFight")), screen.data());
+    EXPECT_EQ(game.navigator.find(ScreenId::Fight), screen.data());
     EXPECT_EQ(game.sound.effects, std::vector<int>{Effect::FightOpenClose});
     EXPECT_EQ(screen->size(), QSize(800, 600));
     EXPECT_EQ(screen->fightArea->geometry(), QRect(40, 30, 719, 540));
@@ -220,7 +222,7 @@ TEST_F(FrmFightTest, KeysWinAShortFight) {
     FlushDeletes();
     EXPECT_TRUE(screen.isNull());
     EXPECT_EQ(game.sound.effects.back(), Effect::FightOpenClose);
-    EXPECT_EQ(game.ctx.screens.find(QStringLiteral("frmFight")), nullptr);
+    EXPECT_EQ(game.navigator.find(ScreenId::Fight), nullptr);
 }
 
 TEST_F(FrmFightTest, MouseWinsAShortFight) {

@@ -260,11 +260,11 @@ TEST_F(FrmOptionsTest, ShowOptionsOpensTheScreenModally) {
     dialogs.onModal = [&](QWidget& screen) {
         auto* options = qobject_cast<frmOptions*>(&screen);
         ASSERT_NE(options, nullptr);
-        sawScreen = game.ctx.screens.find(QStringLiteral("frmOptions")) == options;
+        sawScreen = game.navigator.find(ScreenId::Options) == options;
         press(*options, Vk::Escape);
     };
     ShowOptions(game.ctx);
     EXPECT_TRUE(sawScreen);
     EXPECT_EQ(dialogs.modalScreens, std::vector<QString>{QStringLiteral("frmOptions")});
-    EXPECT_EQ(game.ctx.screens.find(QStringLiteral("frmOptions")), nullptr) << "unloaded when closed";
+    EXPECT_EQ(game.navigator.find(ScreenId::Options), nullptr) << "unloaded when closed";
 }

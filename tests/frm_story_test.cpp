@@ -8,7 +8,6 @@
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/widgets.h"
-#include "support/recording_openers.h"
 #include "support/test_game.h"
 
 namespace {
@@ -24,17 +23,20 @@ class ModeMenuTest : public testing::Test {
 protected:
     ModeMenuTest() {
         g.useDefaultKeys();
-        openers = RecordingOpeners([this](const QString& screen, GameContext& ctx) {
+        // The mode menu itself opens for real (the multiplayer entry shows it again); the rest is recorded.
+        g.ctx.navigator = &navigator;
+        navigator.onOpen = [this](ScreenId screen) {
+            const GameState& s = g.ctx.state;
             const bool played = !g.sound.effects.empty() && g.sound.effects.back() == Effect::Select;
             opened.push_back(
-                {screen, played, current && current->isVisible(), ctx.state.FightMode, ctx.state.SaveMode});
-        });
+                {ScreenName(screen), played, current && current->isVisible(), s.FightMode, s.SaveMode});
+        };
     }
     void press(QWidget& screen, int vk) { QTest::keyClick(&screen, Qt::Key(QtKeyFromVirtualKey(vk))); }
     void hover(QWidget* widget) { QTest::mouseMove(widget, widget->rect().center()); }
 
     TestGame g;
-    ScreenOpeners openers;
+    RecordingNavigator navigator{g.ctx, {ScreenId::Story}};
     std::vector<Opened> opened;
     frmStory* current = nullptr;
 };
@@ -53,7 +55,7 @@ TEST_F(ModeMenuTest, HeadingAndChoicesFollowFightMode) {
     for (int mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE(mode);
         g.state().FightMode = static_cast<byte_t>(mode);
-        frmStory menu(g.ctx, openers);
+        frmStory menu(g.ctx);
         EXPECT_EQ(captions(menu), expected[mode]);
         EXPECT_EQ(menu.menu->cursor(), 0);
         EXPECT_EQ(menu.lbl3[0]->textColor(), GameColor::DarkRed);
@@ -86,7 +88,7 @@ TEST_F(ModeMenuTest, EachChoiceOpensItsScreenAfterTheMenuClosed) {
         g.sound.effects.clear();
         g.state().FightMode = static_cast<byte_t>(c.fightMode);
         g.state().SaveMode = kTrue;
-        frmStory menu(g.ctx, openers);
+        frmStory menu(g.ctx);
         current = &menu;
         menu.show();
         for (int i = 0; i < c.steps; ++i) {
@@ -123,7 +125,7 @@ TEST_F(ModeMenuTest, MutplayerLeadsToTheMultiplayerMenuAndItsReturnKeepsTheMode)
             QTest::mouseClick(menu.lbl3[2], Qt::LeftButton); // Return
         }
     };
-    ShowStory(g.ctx, openers);
+    ShowStory(g.ctx);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1],
               (std::vector<QString>{"Multplayer Mode", "Host A Game", "Connect To A Game", "Return"}));
@@ -144,7 +146,7 @@ TEST_F(ModeMenuTest, MultiplayerMenuHostsThroughTheSecondMenu) {
         }
         press(screen, g.state().KeySelect);
     };
-    ShowStory(g.ctx, openers);
+    ShowStory(g.ctx);
     EXPECT_EQ(menus, 2);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].screen, "frmServer");
@@ -156,7 +158,7 @@ TEST_F(ModeMenuTest, EscapePlaysTheClickAndClosesWithoutOpening) {
         SCOPED_TRACE(mode);
         g.sound.effects.clear();
         g.state().FightMode = static_cast<byte_t>(mode);
-        frmStory menu(g.ctx, openers);
+        frmStory menu(g.ctx);
         menu.show();
         press(menu, g.state().KeyDown);
         press(menu, Vk::Escape);
@@ -183,7 +185,7 @@ TEST_F(ModeMenuTest, KeysWrapBothWaysWithTheConfiguredBindings) {
         {{'S', 'W'}, 0},
     };
     for (const Case& c : cases) {
-        frmStory menu(g.ctx, openers);
+        frmStory menu(g.ctx);
         menu.show();
         for (int key : c.keys) {
             press(menu, key);
@@ -198,7 +200,7 @@ TEST_F(ModeMenuTest, KeysWrapBothWaysWithTheConfiguredBindings) {
 }
 
 TEST_F(ModeMenuTest, MouseOverChoicesAndBackdrop) {
-    frmStory menu(g.ctx, openers);
+    frmStory menu(g.ctx);
     menu.show();
     // Shown as the modal showing does: active, so it sees the mouse.
     menu.activateWindow();
@@ -227,8 +229,10 @@ TEST_F(ModeMenuTest, MouseOverChoicesAndBackdrop) {
 }
 
 TEST_F(ModeMenuTest, AFailingScreenIsReportedAndThePlayerIsBack) {
-    openers.frmNew = [](GameContext&) { throw std::runtime_error("no memory for the new game screen"); };
-    frmStory menu(g.ctx, openers);
+    g.navigator.setOpener(
+        ScreenId::New, [](GameContext&) { throw std::runtime_error("no memory for the new game screen"); });
+    g.ctx.navigator = &g.navigator;
+    frmStory menu(g.ctx);
     menu.show();
     press(menu, g.state().KeySelect);
     EXPECT_FALSE(menu.isVisible());

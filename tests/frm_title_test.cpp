@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QTest>
 #include <memory>
@@ -10,7 +12,6 @@
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/widgets.h"
-#include "support/recording_openers.h"
 #include "support/test_game.h"
 
 namespace {
@@ -48,19 +49,20 @@ protected:
         g.useDefaultKeys();
         g.ctx.dialogs = &dialogs;
         g.ctx.display = &display;
+        g.ctx.navigator = &navigator;
+        navigator.onOpen = [this](ScreenId screen) {
+            const bool played = !g.sound.effects.empty() && g.sound.effects.back() == Effect::Select;
+            opened.push_back(ScreenName(screen) + (played ? "" : " (no click first)"));
+        };
     }
-    ~TitleTest() override { delete g.ctx.screens.find(QStringLiteral("frmTitle")); }
+    ~TitleTest() override { delete navigator.find(ScreenId::Title); }
 
     // Opens the title with recorders in place of the screens it leads to and of the program's end.
     frmTitle& openTitle() {
         ShowTitle(g.ctx);
-        auto* title = qobject_cast<frmTitle*>(g.ctx.screens.find(QStringLiteral("frmTitle")));
+        auto* title = qobject_cast<frmTitle*>(navigator.find(ScreenId::Title));
         EXPECT_NE(title, nullptr);
-        title->openers = RecordingOpeners([this](const QString& screen, GameContext&) {
-            const bool played = !g.sound.effects.empty() && g.sound.effects.back() == Effect::Select;
-            opened.push_back(screen + (played ? "" : " (no click first)"));
-        });
-        g.ctx.hooks.endProgram = [this](int code) {
+        g.ctx.endProgram = [this](int code) {
             EXPECT_EQ(code, 0);
             ++ends;
         };
@@ -74,6 +76,8 @@ protected:
     }
 
     TestGame g;
+    // The title and the mode menu open for real; the screens they lead to are recorded.
+    RecordingNavigator navigator{g.ctx, {ScreenId::Title, ScreenId::Story}};
     TitleDialogs dialogs;
     RecordingDisplay display;
     std::vector<QString> opened;
@@ -83,20 +87,21 @@ protected:
 
 TEST_F(TitleTest, OpeningClosesTheGameScreensAndStartsTheMenuMusic) {
     std::vector<std::unique_ptr<QWidget>> screens;
-    for (const char* name : kGameScreens) {
+    for (ScreenId id : kGameScreens) {
         screens.push_back(std::make_unique<QWidget>());
         screens.back()->show();
-        g.ctx.screens.add(QString::fromLatin1(name), screens.back().get());
+        navigator.add(id, screens.back().get());
     }
     QWidget other;
     other.show();
-    g.ctx.screens.add(QStringLiteral("frmCalculator"), &other);
+    navigator.add(ScreenId::Calculator, &other);
     g.state().MusicTrack = 7;
 
     frmTitle& title = openTitle();
     for (std::size_t i = 0; i < screens.size(); ++i) {
-        EXPECT_FALSE(screens[i]->isVisible()) << kGameScreens[i];
-        EXPECT_FALSE(g.ctx.screens.isLoaded(QString::fromLatin1(kGameScreens[i]))) << kGameScreens[i];
+        const std::string name = ScreenName(kGameScreens[i]).toStdString();
+        EXPECT_FALSE(screens[i]->isVisible()) << name;
+        EXPECT_FALSE(navigator.isLoaded(kGameScreens[i])) << name;
     }
     EXPECT_TRUE(other.isVisible());
     EXPECT_EQ(g.state().MusicTrack, 2);
@@ -109,10 +114,10 @@ TEST_F(TitleTest, OpeningClosesTheGameScreensAndStartsTheMenuMusic) {
     press(title, g.state().KeyDown);
     auto map = std::make_unique<QWidget>();
     map->show();
-    g.ctx.screens.add(QStringLiteral("frmMap"), map.get());
+    navigator.add(ScreenId::Map, map.get());
     g.state().MusicTrack = 11;
     ShowTitle(g.ctx);
-    EXPECT_EQ(g.ctx.screens.find(QStringLiteral("frmTitle")), &title);
+    EXPECT_EQ(navigator.find(ScreenId::Title), &title);
     EXPECT_FALSE(map->isVisible());
     EXPECT_EQ(title.menu->cursor(), 0);
     expectHighlight(title, 0);
@@ -315,15 +320,15 @@ TEST_F(TitleTest, FocusGoesToAnOpenLobbyOfTheCurrentRole) {
     struct Case {
         const char* name;
         int netRole;
-        const char* lobby; // the lobby window that is open, if any
+        std::optional<ScreenId> lobby; // the lobby window that is open, if any
         bool handsOver;
     };
     const Case cases[] = {
-        {"host lobby", 1, "frmServer", true},
-        {"client lobby", 2, "frmClient", true},
-        {"wrong lobby for the role", 1, "frmClient", false},
-        {"role left set after the lobby closed", 2, nullptr, false},
-        {"no role", 0, "frmServer", false},
+        {"host lobby", 1, ScreenId::Server, true},
+        {"client lobby", 2, ScreenId::Client, true},
+        {"wrong lobby for the role", 1, ScreenId::Client, false},
+        {"role left set after the lobby closed", 2, std::nullopt, false},
+        {"no role", 0, ScreenId::Server, false},
     };
     frmTitle& title = openTitle();
     for (const Case& c : cases) {
@@ -333,7 +338,7 @@ TEST_F(TitleTest, FocusGoesToAnOpenLobbyOfTheCurrentRole) {
         lobby.resize(200, 100);
         if (c.lobby) {
             lobby.show();
-            g.ctx.screens.add(QString::fromLatin1(c.lobby), &lobby);
+            navigator.add(*c.lobby, &lobby);
         }
         QApplication::processEvents();
         EXPECT_EQ(title.passFocusToLobby(), c.handsOver ? &lobby : nullptr);
@@ -343,7 +348,7 @@ TEST_F(TitleTest, FocusGoesToAnOpenLobbyOfTheCurrentRole) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(c.handsOver ? &lobby : static_cast<QWidget*>(&title)));
         QApplication::processEvents();
         EXPECT_EQ(QApplication::activeWindow(), c.handsOver ? &lobby : static_cast<QWidget*>(&title));
-        g.ctx.screens.closeAll({QStringLiteral("frmServer"), QStringLiteral("frmClient")});
+        navigator.closeAll({ScreenId::Server, ScreenId::Client});
     }
 }
 
@@ -353,8 +358,9 @@ TEST_F(TitleTest, TheGameOpenersShowTheScreensThatExistModally) {
         const char* screen;
     };
     const Case cases[] = {{4, "frmCalculator"}, {6, "frmOptions"}};
+    g.ctx.navigator = &g.navigator;
     ShowTitle(g.ctx);
-    auto* title = qobject_cast<frmTitle*>(g.ctx.screens.find(QStringLiteral("frmTitle")));
+    std::unique_ptr<frmTitle> title(g.navigator.find<frmTitle>(ScreenId::Title));
     ASSERT_NE(title, nullptr);
     dialogs.onModal = [](QWidget& screen) { screen.close(); };
     for (const Case& c : cases) {

@@ -12,8 +12,8 @@
 
 #include <atomic>
 
+#include "app/sdl_sound.h"
 #include "core/music.h"
-#include "platform/sdl_sound.h"
 #include "support/test_game.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/dialogs.h"
 #include "platform/keys.h"
+#include "platform/qt_dialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>

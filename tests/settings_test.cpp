@@ -3,8 +3,9 @@
 #include <QFile>
 #include <QFileDevice>
 
+#include "app/startup.h"
+#include "core/load_sequence.h"
 #include "core/settings.h"
-#include "core/startup.h"
 #include "core/taunts.h"
 #include "support/test_game.h"
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "core/frm_splash.h"
+#include "core/load_sequence.h"
 #include "core/picture_library.h"
-#include "core/startup.h"
 #include "platform/display.h"
 #include "platform/widgets.h"
 #include "support/test_game.h"

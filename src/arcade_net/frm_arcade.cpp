@@ -1,7 +1,6 @@
 #include "arcade_net/frm_arcade.h"
 
 #include "core/game_context.h"
-#include "core/game_hooks.h"
 #include "core/picture_library.h"
 #include "core/sound.h"
 #include "core/tables.h"
@@ -10,6 +9,9 @@
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/widgets.h"
+#include "ui/fight_flow.h"
+#include "ui/game_menu.h"
+#include "ui/navigator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,7 +115,9 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     }
     connect(picture1, &GameLabel::mouseMoved, this, [this] {
         SetCaption(lblHelp, kHelpIdle);
-        highlight();
+        if (menu_->isActive()) {
+            menu_->highlight();
+        }
     });
 
     LabelStyle heading;
@@ -205,19 +209,45 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     lbl3[2] = MakeLabel(frame1[kOpponentFrame], 240, 240, 0, 0, QStringLiteral("( Return )"), menu);
     lbl3[3] = MakeLabel(frame1[kPlayerFrame], 136, 264, 0, 0, QStringLiteral("( Return )"), menu);
 
-    for (int i = 0; i < int(lbl3.size()); ++i) {
-        connect(lbl3[i], &GameLabel::mouseMoved, this, [this, i] { setSelection(i); });
-        connect(lbl3[i], &GameLabel::clicked, this, [this, i] {
-            setSelection(i);
-            runAction(i);
-        });
-    }
+    menu_ = MakeGameMenu(ctx, {lbl3[0], lbl3[1]}, GameColor::Black, GameColor::DarkRed, this);
+    menu_->setBackItem(0);
+    connect(menu_, &MenuController::activated, this, &frmArcade::act);
     for (int frame : {kOpponentFrame, kPlayerFrame}) {
+        const int entry = frame == kOpponentFrame ? 2 : 3;
+        frameMenus_[frame] = MakeGameMenu(ctx, {lbl3[entry]}, GameColor::Black, GameColor::DarkRed, this);
+        frameMenus_[frame]->setActive(false);
+        frameMenus_[frame]->clearHighlight();
+        connect(frameMenus_[frame], &MenuController::activated, this, [this, entry] { act(entry); });
         connect(Command1[frame], &QPushButton::clicked, this, [this, frame] { openFrame(frame); });
     }
 
+    // The options live in settings_; every control writes its change there.
+    const auto follow = [this](QComboBox* combo, int ArcadeSettings::*field) {
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, field](int index) { settings_.*field = index; });
+        settings_.*field = combo->currentIndex();
+    };
+    follow(Combo1, &ArcadeSettings::gameType);
+    follow(Combo3, &ArcadeSettings::snacks);
+    follow(Combo4, &ArcadeSettings::stage);
+    follow(Combo2, &ArcadeSettings::difficulty);
+    follow(Combo7, &ArcadeSettings::trainer);
+    follow(Combo5, &ArcadeSettings::type);
+    follow(Combo8, &ArcadeSettings::rank);
+    follow(Combo6, &ArcadeSettings::opponentType);
+    connect(Check1[0], &QCheckBox::toggled, this, [this](bool on) { settings_.opponentCustom = on ? 1 : 0; });
+    connect(Check1[1], &QCheckBox::toggled, this, [this](bool on) { settings_.playerCustom = on ? 1 : 0; });
+    for (int row = 0; row < int(kStatSliders.size()); ++row) {
+        connect(slider(kOpponentFrame, row), &QScrollBar::valueChanged, this,
+                [this, row](int v) { settings_.opponentStats[row] = v; });
+        connect(slider(kPlayerFrame, row), &QScrollBar::valueChanged, this,
+                [this, row](int v) { settings_.playerStats[row] = v; });
+        settings_.opponentStats[row] = slider(kOpponentFrame, row)->value();
+        settings_.playerStats[row] = slider(kPlayerFrame, row)->value();
+    }
+
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return handleKey(vk); });
-    highlight();
+    menu_->setCursor(0);
 }
 
 void frmArcade::buildFrame(int frame, const QString& title) {
@@ -260,8 +290,7 @@ GameLabel* frmArcade::valueLabel(int frame, int row) const {
 }
 
 bool frmArcade::load() {
-    selection_ = 0;
-    highlight();
+    menu_->setCursor(0);
     Combo7->addItem(ctx_.state.CustomName);
     const std::optional<ArcadeSettings> settings = LoadArcadeSettings(AppFile(ctx_, kArcadeFileName));
     if (!settings) {
@@ -273,26 +302,8 @@ bool frmArcade::load() {
     return true;
 }
 
-ArcadeSettings frmArcade::currentSettings() const {
-    ArcadeSettings s;
-    s.gameType = Combo1->currentIndex();
-    s.snacks = Combo3->currentIndex();
-    s.stage = Combo4->currentIndex();
-    s.difficulty = Combo2->currentIndex();
-    s.trainer = Combo7->currentIndex();
-    s.type = Combo5->currentIndex();
-    s.rank = Combo8->currentIndex();
-    s.opponentCustom = Check1[0]->isChecked() ? 1 : 0;
-    s.opponentType = Combo6->currentIndex();
-    s.playerCustom = Check1[1]->isChecked() ? 1 : 0;
-    for (int row = 0; row < int(kStatSliders.size()); ++row) {
-        s.opponentStats[row] = valueLabel(kOpponentFrame, row)->text().toInt();
-        s.playerStats[row] = valueLabel(kPlayerFrame, row)->text().toInt();
-    }
-    return s;
-}
-
 void frmArcade::applySettings(const ArcadeSettings& s) {
+    settings_ = s;
     Combo1->setCurrentIndex(s.gameType);
     Combo3->setCurrentIndex(s.snacks);
     Combo4->setCurrentIndex(s.stage);
@@ -309,45 +320,29 @@ void frmArcade::applySettings(const ArcadeSettings& s) {
     }
 }
 
-void frmArcade::highlight() {
-    for (int i = 0; i < int(lbl3.size()); ++i) {
-        const bool current = i == selection_ && selection_ < 2;
-        lbl3[i]->setTextColor(current ? GameColor::DarkRed : GameColor::Black);
-    }
+int frmArcade::selectionIndex() const {
+    return menu_->cursor();
 }
 
-void frmArcade::setSelection(int index) {
-    selection_ = index;
-    highlight();
+bool frmArcade::keyPreviewOn() const {
+    return menu_->isActive();
 }
 
 bool frmArcade::handleKey(int vk) {
-    if (!keyPreview_) {
-        return false;
+    for (MenuController* frameMenu : frameMenus_) {
+        if (frameMenu->isActive()) {
+            return frameMenu->handleKey(vk);
+        }
     }
-    const GameState& s = ctx_.state;
-    if (vk == s.KeyRight || vk == s.KeyDown) {
-        setSelection(selection_ == 1 ? 0 : selection_ + 1);
-        return true;
-    }
-    if (vk == s.KeyLeft || vk == s.KeyUp) {
-        setSelection(selection_ == 0 ? 1 : selection_ - 1);
-        return true;
-    }
-    if (vk == s.KeySelect) {
-        runAction(selection_);
-        return true;
-    }
-    if (vk == Vk::Escape) {
-        setSelection(0);
-        runAction(0);
-        return true;
-    }
-    return false;
+    return menu_->handleKey(vk);
 }
 
 void frmArcade::runAction(int index) {
     PlaySelectSound(ctx_);
+    act(index);
+}
+
+void frmArcade::act(int index) {
     switch (index) {
     case 0:
         close();
@@ -365,16 +360,28 @@ void frmArcade::runAction(int index) {
 }
 
 void frmArcade::openFrame(int frame) {
-    keyPreview_ = false;
+    // Keys go to the open frame only, never to the lists hidden behind it.
+    menu_->setActive(false);
+    menu_->clearHighlight();
+    for (MenuController* frameMenu : frameMenus_) {
+        frameMenu->setActive(false);
+        frameMenu->clearHighlight();
+    }
+    frameMenus_[frame]->setActive(true);
+    frameMenus_[frame]->setCursor(0);
     frame1[frame]->show();
     frame1[frame]->raise();
 }
 
 void frmArcade::closeFrames() {
-    for (QGroupBox* frame : frame1) {
-        frame->hide();
+    for (int frame : {kOpponentFrame, kPlayerFrame}) {
+        frame1[frame]->hide();
+        frameMenus_[frame]->setActive(false);
+        frameMenus_[frame]->clearHighlight();
     }
-    keyPreview_ = true;
+    // The menu takes the keys again at once, its cursor shown.
+    menu_->setActive(true);
+    menu_->highlight();
 }
 
 void frmArcade::start() {
@@ -389,7 +396,7 @@ void frmArcade::start() {
     StartFight(ctx_, OpponentChoiceFrom(settings));
     if (self) {
         // Back from the fight: the options take the keys again.
-        highlight();
+        menu_->highlight();
         raise();
         activateWindow();
     }
@@ -397,7 +404,9 @@ void frmArcade::start() {
 
 void ShowArcade(GameContext& ctx) {
     QPointer<frmArcade> arcade = new frmArcade(ctx);
-    ctx.screens.add(QStringLiteral("frmArcade"), arcade);
+    if (ctx.navigator) {
+        ctx.navigator->add(ScreenId::Arcade, arcade);
+    }
     if (arcade->load()) {
         ctx.dialogs->showModal(*arcade);
     }

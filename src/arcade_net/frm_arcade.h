@@ -7,6 +7,7 @@
 
 struct GameContext;
 class GameLabel;
+class MenuController;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -24,13 +25,14 @@ public:
     // message, when the program is to end.
     bool load();
 
-    // The menu entry the keyboard acts on: 0 "( Return )", 1 "( Start )", 2 and 3 the frames' returns.
-    int selectionIndex() const { return selection_; }
-    bool keyPreviewOn() const { return keyPreview_; }
-    // Runs the action of a menu index, after the click sound.
+    // The menu entry the keyboard acts on: 0 "( Return )", 1 "( Start )".
+    int selectionIndex() const;
+    // The main menu takes the keys (no customise frame is open).
+    bool keyPreviewOn() const;
+    // Runs the action of an entry (0, 1, or 2 and 3 the frames' returns), after the click sound.
     void runAction(int index);
-    // The options as the controls show them; the custom stats come from the value labels.
-    ArcadeSettings currentSettings() const;
+    // The options as chosen; the controls only show them.
+    const ArcadeSettings& currentSettings() const { return settings_; }
     void applySettings(const ArcadeSettings& settings);
 
     GameLabel* picture1 = nullptr;
@@ -61,16 +63,17 @@ public:
 
 private:
     void buildFrame(int frame, const QString& title);
-    void highlight();
-    void setSelection(int index);
+    void act(int index);
     bool handleKey(int vk);
     void openFrame(int frame);
     void closeFrames();
     void start();
 
     GameContext& ctx_;
-    int selection_ = 0;
-    bool keyPreview_ = true;
+    ArcadeSettings settings_;
+    MenuController* menu_ = nullptr;
+    // One menu per customise frame, holding its "( Return )".
+    std::array<MenuController*, 2> frameMenus_{};
 };
 
 // Shows the arcade options modally until "( Return )".

@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/widgets.h"
+#include "ui/game_menu.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -66,6 +67,7 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
                                             s.KeyDown,  s.KeySelect, s.KeyTaunt};
     for (int i = 0; i < kKeyCount; ++i) {
         lbl[kNameLabels[i]] = MakeLabel(this, 32, kRows[i], 0, 0, kKeyNames[i], plain);
+        pendingKeys_[i] = keys[i];
         lbl2[i] = MakeLabel(this, 112, kRows[i], 60, 17, QString::number(keys[i]), plain);
     }
     lbl[6] = MakeLabel(this, 264, 176, 0, 0, QStringLiteral("Background"), plain);
@@ -100,8 +102,8 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
         chkDebug1[i] = box;
     }
 
-    menu_ = new MenuController(ctx, {lbl3[OK], lbl3[Cancel], lbl3[Defaults], lbl3[Change]}, GameColor::Black,
-                               GameColor::DarkRed, this);
+    menu_ = MakeGameMenu(ctx, {lbl3[OK], lbl3[Cancel], lbl3[Defaults], lbl3[Change]}, GameColor::Black,
+                         GameColor::DarkRed, this);
     connect(menu_, &MenuController::activated, this, &frmOptions::activateItem);
 
     // Opening the screen.
@@ -147,7 +149,7 @@ bool frmOptions::onKey(int vk) {
 void frmOptions::captureKey(int vk) {
     const int i = captureIndex_;
     for (int j = 0; j < kComparedKeys; ++j) {
-        if (lbl2[j]->text().toInt() == vk && j != i) {
+        if (pendingKeys_[j] == vk && j != i) {
             return; // already bound to another action: ignored, capture stays on this key
         }
         if (vk == Vk::Escape) {
@@ -158,12 +160,17 @@ void frmOptions::captureKey(int vk) {
     if (i < kKeyCount - 1) {
         lbl2[i + 1]->setTextColor(GameColor::DarkRed);
     }
-    SetCaption(lbl2[i], QString::number(vk));
+    showKey(i, vk);
     lbl2[i]->setTextColor(GameColor::Black);
     captureIndex_ = i + 1;
     if (captureIndex_ >= kKeyCount) {
         capture_ = false;
     }
+}
+
+void frmOptions::showKey(int index, int vk) {
+    pendingKeys_.at(index) = vk;
+    SetCaption(lbl2[index], QString::number(vk));
 }
 
 void frmOptions::startCapture() {
@@ -180,7 +187,7 @@ void frmOptions::pressOk() {
     std::array<int16*, kKeyCount> keys{&s.KeyRight, &s.KeyLeft,   &s.KeyUp,
                                        &s.KeyDown,  &s.KeySelect, &s.KeyTaunt};
     for (int i = 0; i < kKeyCount; ++i) {
-        *keys[i] = static_cast<int16>(lbl2[i]->text().toInt());
+        *keys[i] = static_cast<int16>(pendingKeys_[i]);
     }
     s.MidiEnabled = checked(chkDebug1[EnableMidi]);
     s.DrawWeather = checked(chkDebug1[DrawWeatherCheck]);
@@ -199,7 +206,7 @@ void frmOptions::pressOk() {
 
 void frmOptions::pressDefaults() {
     for (int i = 0; i < kKeyCount; ++i) {
-        SetCaption(lbl2[i], QString::number(kDefaultKeys[i]));
+        showKey(i, kDefaultKeys[i]);
     }
     chkDebug1[EnableMidi]->setChecked(true);
     chkDebug1[DrawWeatherCheck]->setChecked(true);
@@ -229,6 +236,8 @@ void frmOptions::activateItem(int index) {
 
 void ShowOptions(GameContext& ctx) {
     frmOptions screen(ctx);
-    ctx.screens.add(QStringLiteral("frmOptions"), &screen);
+    if (ctx.navigator) {
+        ctx.navigator->add(ScreenId::Options, &screen);
+    }
     ctx.dialogs->showModal(screen);
 }

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <array>
 
+#include "ui/navigator.h"
+
 struct GameContext;
 class GameLabel;
 class MenuController;
@@ -43,10 +45,13 @@ private:
     void pressOk();
     void pressDefaults();
     void startCapture();
+    void showKey(int index, int vk);
 
     GameContext& ctx_;
     MenuController* menu_ = nullptr;
     int backgroundAtOpening_ = 0;
+    // The bindings as edited here, Right .. Taunt; the game state takes them on OK.
+    std::array<int, 6> pendingKeys_{};
     bool capture_ = false;
     int captureIndex_ = 0;
 };

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "core/startup.h"
+#include "core/load_sequence.h"
 
 struct GameContext;
 class GameLabel;

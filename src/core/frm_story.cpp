@@ -5,17 +5,17 @@
 #include "platform/dialogs.h"
 #include "platform/menu.h"
 #include "platform/widgets.h"
+#include "ui/game_menu.h"
+#include "ui/navigator.h"
 
 #include <QEvent>
 #include <QFrame>
 
 namespace {
-// What a choice does once the menu has closed.
-using ModeAction = void (*)(GameContext&, const ScreenOpeners&);
-
+// A choice opens its screen once the menu has closed; the multiplayer entry shows the menu again.
 struct ModeChoice {
     const char* caption;
-    ModeAction action;
+    ScreenId screen;
 };
 
 struct ModeMenu {
@@ -25,24 +25,9 @@ struct ModeMenu {
 
 // Rows by FightMode: story, arcade, multiplayer.
 const std::array<ModeMenu, 3> kModeMenus{{
-    {"Story Mode",
-     {{{"Start A New Game", [](GameContext& ctx, const ScreenOpeners& o) { OpenScreen(ctx, o.frmNew); }},
-       {"Resume A Game",
-        [](GameContext& ctx, const ScreenOpeners& o) {
-            ctx.state.SaveMode = kFalse; // the save screen loads
-            OpenScreen(ctx, o.frmGame);
-        }}}}},
-    {"Arcade Mode",
-     {{{"One Player", [](GameContext& ctx, const ScreenOpeners& o) { OpenScreen(ctx, o.frmArcade); }},
-       {"Mutplayer (TCP/IP)",
-        [](GameContext& ctx, const ScreenOpeners& o) {
-            ctx.state.FightMode = 2;
-            ShowStory(ctx, o);
-        }}}}},
-    {"Multplayer Mode",
-     {{{"Host A Game", [](GameContext& ctx, const ScreenOpeners& o) { OpenScreen(ctx, o.frmServer); }},
-       {"Connect To A Game",
-        [](GameContext& ctx, const ScreenOpeners& o) { OpenScreen(ctx, o.frmClient); }}}}},
+    {"Story Mode", {{{"Start A New Game", ScreenId::New}, {"Resume A Game", ScreenId::Game}}}},
+    {"Arcade Mode", {{{"One Player", ScreenId::Arcade}, {"Mutplayer (TCP/IP)", ScreenId::Story}}}},
+    {"Multplayer Mode", {{{"Host A Game", ScreenId::Server}, {"Connect To A Game", ScreenId::Client}}}},
 }};
 
 const ModeMenu& modeMenuFor(int fightMode) {
@@ -52,8 +37,7 @@ const ModeMenu& modeMenuFor(int fightMode) {
 constexpr int kReturnItem = 2;
 } // namespace
 
-frmStory::frmStory(GameContext& ctx, ScreenOpeners openers, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), openers_(std::move(openers)) {
+frmStory::frmStory(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("frmStory"));
     SetupScreen(*this, 210, 178, /*inTaskBar=*/false);
     backdrop = MakePicture(this, 8, 8, 193, 161, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
@@ -82,7 +66,7 @@ frmStory::frmStory(GameContext& ctx, ScreenOpeners openers, QWidget* parent)
     }
     lbl3[kReturnItem] = MakeLabel(this, 80, 144, 0, 0, QStringLiteral("Return"), choice);
 
-    menu = new MenuController(ctx, {lbl3[0], lbl3[1], lbl3[2]}, GameColor::Black, GameColor::DarkRed, this);
+    menu = MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2]}, GameColor::Black, GameColor::DarkRed, this);
     menu->setBackItem(kReturnItem);
     menu->setCursor(0);
     connect(menu, &MenuController::activated, this, &frmStory::activate);
@@ -103,13 +87,19 @@ void frmStory::activate(int cursor) {
     if (cursor == kReturnItem) {
         return;
     }
-    // Read the row now: the action may change FightMode.
-    const ModeAction action = modeMenuFor(ctx_.state.FightMode).choices.at(cursor).action;
-    action(ctx_, openers_);
+    const ScreenId screen = modeMenuFor(ctx_.state.FightMode).choices.at(cursor).screen;
+    if (screen == ScreenId::Game) {
+        ctx_.state.SaveMode = kFalse; // the save screen loads
+    } else if (screen == ScreenId::Story) {
+        ctx_.state.FightMode = FightModeId::Multiplayer;
+    }
+    OpenScreen(ctx_, screen);
 }
 
-void ShowStory(GameContext& ctx, const ScreenOpeners& openers) {
-    frmStory story(ctx, openers);
-    ctx.screens.add(QStringLiteral("frmStory"), &story);
+void ShowStory(GameContext& ctx) {
+    frmStory story(ctx);
+    if (ctx.navigator) {
+        ctx.navigator->add(ScreenId::Story, &story);
+    }
     ctx.dialogs->showModal(story);
 }

@@ -3,8 +3,6 @@
 #include <QWidget>
 #include <array>
 
-#include "core/screen_openers.h"
-
 struct GameContext;
 class GameLabel;
 class MenuController;
@@ -15,7 +13,7 @@ class QLabel;
 class frmStory : public QWidget {
     Q_OBJECT
 public:
-    frmStory(GameContext& ctx, ScreenOpeners openers, QWidget* parent = nullptr);
+    explicit frmStory(GameContext& ctx, QWidget* parent = nullptr);
 
     QLabel* backdrop = nullptr;
     std::array<GameLabel*, 2> lbl{}; // only lbl(1), the heading, is used
@@ -29,8 +27,7 @@ protected:
 private:
     void activate(int cursor);
     GameContext& ctx_;
-    ScreenOpeners openers_;
 };
 
 // Shows the mode menu for the current FightMode modally.
-void ShowStory(GameContext& ctx, const ScreenOpeners& openers);
+void ShowStory(GameContext& ctx);

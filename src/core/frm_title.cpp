@@ -1,22 +1,16 @@
 #include "core/frm_title.h"
 
-#include "core/frm_story.h"
 #include "core/game_context.h"
-#include "core/game_hooks.h"
+#include "core/load_sequence.h"
 #include "core/picture_library.h"
-#include "core/startup.h"
 #include "platform/dialogs.h"
 #include "platform/display.h"
 #include "platform/menu.h"
 #include "platform/widgets.h"
+#include "ui/game_menu.h"
+#include "ui/navigator.h"
 
 #include <QEvent>
-#include <QStringList>
-
-const std::array<const char*, 20> kGameScreens{
-    "frmMap",  "frmOptions2", "frmOptions", "frmCharacter",   "frmSplash", "frmChoose", "frmGame",
-    "frmNew",  "frmFight",    "frmStory",   "frmArcade",      "frmClient", "frmEnd",    "frmIntro",
-    "frmKill", "frmSaveEdit", "frmServer",  "frmTournaments", "frmWorlds", "frmFight2"};
 
 namespace {
 constexpr std::array<const char*, 8> kItems{"Story Mode",       "Arcade/Multiplayer Mode",
@@ -83,37 +77,31 @@ frmTitle::frmTitle(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
         AddTextShadow(item);
     }
 
-    menu = new MenuController(ctx, {Label3.begin(), Label3.end()}, GameColor::White, GameColor::Red, this);
+    menu = MakeGameMenu(ctx, {Label3.begin(), Label3.end()}, GameColor::White, GameColor::Red, this);
     connect(menu, &MenuController::activated, this, &frmTitle::activate);
     // Escape has no back item here: it does nothing.
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
 }
 
 void frmTitle::open() {
-    QStringList screens;
-    for (const char* screen : kGameScreens) {
-        screens << QString::fromLatin1(screen);
+    if (ctx_.navigator) {
+        for (ScreenId screen : kGameScreens) {
+            ctx_.navigator->close(screen);
+        }
     }
-    ctx_.screens.closeAll(screens);
     picture1->setPixmap(ctx_.pictures ? ctx_.pictures->pixmap(PicGroup::battle, 7) : QPixmap());
     menu->setActive(true);
     menu->setCursor(0);
-    ctx_.state.MusicTrack = 2;
-    ctx_.sound->PlayMusic(2);
+    PlayTrack(ctx_, Music::Menu);
 }
 
 QWidget* frmTitle::passFocusToLobby() {
-    const char* lobbyName = nullptr;
-    if (ctx_.state.NetRole == 1) {
-        lobbyName = "frmServer";
-    } else if (ctx_.state.NetRole == 2) {
-        lobbyName = "frmClient";
-    }
-    if (!lobbyName) {
+    const byte_t role = ctx_.state.NetRole;
+    if ((role != NetRoleId::Host && role != NetRoleId::Client) || !ctx_.navigator) {
         return nullptr;
     }
-    // NetRole stays set after a lobby closes, so only a lobby that is really there gets the focus.
-    QWidget* lobby = ctx_.screens.find(QString::fromLatin1(lobbyName));
+    // Only a lobby that is really there gets the focus.
+    QWidget* lobby = ctx_.navigator->find(role == NetRoleId::Host ? ScreenId::Server : ScreenId::Client);
     if (!lobby || !lobby->isVisible()) {
         return nullptr;
     }
@@ -133,25 +121,25 @@ void frmTitle::activate(int item) {
     switch (item) {
     case StoryMode:
     case ArcadeMode:
-        ctx_.state.FightMode = item == StoryMode ? 0 : 1;
-        ShowStory(ctx_, openers);
+        ctx_.state.FightMode = item == StoryMode ? FightModeId::Story : FightModeId::Arcade;
+        OpenScreen(ctx_, ScreenId::Story);
         break;
     case SaveEditor:
         if (ctx_.dialogs->inputBox(kPasswordPrompt, kPasswordTitle, QString()) == kPassword) {
-            OpenScreen(ctx_, openers.frmSaveEdit);
+            OpenScreen(ctx_, ScreenId::SaveEdit);
         }
         break;
     case MapEditor:
-        OpenScreen(ctx_, openers.frmMain);
+        OpenScreen(ctx_, ScreenId::MapEditor);
         break;
     case StatsCalculator:
-        OpenScreen(ctx_, openers.frmCalculator);
+        OpenScreen(ctx_, ScreenId::Calculator);
         break;
     case PlayIntro:
-        OpenScreen(ctx_, openers.frmIntro);
+        OpenScreen(ctx_, ScreenId::Intro);
         break;
     case Options:
-        OpenScreen(ctx_, openers.frmOptions);
+        OpenScreen(ctx_, ScreenId::Options);
         break;
     case Exit:
         exitGame();
@@ -171,11 +159,13 @@ void frmTitle::exitGame() {
 }
 
 void ShowTitle(GameContext& ctx) {
-    auto* title = qobject_cast<frmTitle*>(ctx.screens.find(QStringLiteral("frmTitle")));
+    auto* title = ctx.navigator ? ctx.navigator->find<frmTitle>(ScreenId::Title) : nullptr;
     if (!title) {
         title = new frmTitle(ctx);
         title->setAttribute(Qt::WA_DeleteOnClose);
-        ctx.screens.add(QStringLiteral("frmTitle"), title);
+        if (ctx.navigator) {
+            ctx.navigator->add(ScreenId::Title, title);
+        }
     }
     title->open();
     title->show();

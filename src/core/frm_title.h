@@ -3,8 +3,6 @@
 #include <QWidget>
 #include <array>
 
-#include "core/screen_openers.h"
-
 struct GameContext;
 class GameLabel;
 class MenuController;
@@ -27,8 +25,6 @@ public:
     std::array<GameLabel*, 1> lbl{}; // footer
     MenuController* menu = nullptr;
 
-    ScreenOpeners openers = DefaultScreenOpeners();
-
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -37,9 +33,6 @@ private:
     void exitGame();
     GameContext& ctx_;
 };
-
-// The screens that opening the title closes when they are still loaded.
-extern const std::array<const char*, 20> kGameScreens;
 
 // Opens the title screen, creating it on first use.
 void ShowTitle(GameContext& ctx);

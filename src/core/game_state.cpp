@@ -64,3 +64,7 @@ void PackChickenSlots(GameState& s) {
         ClearChickenSlot(s, 2);
     }
 }
+
+int FightingSlot(const GameState& s) {
+    return s.ActiveChicken < kSlotCount ? s.ActiveChicken : 0;
+}

@@ -17,6 +17,27 @@ constexpr int kSaveSlotCount = 5;
 constexpr int kMapWidth = 40;
 constexpr int kMapHeight = 30;
 
+// FightMode: which game the mode menu started.
+namespace FightModeId {
+constexpr byte_t Story = 0;
+constexpr byte_t Arcade = 1;
+constexpr byte_t Multiplayer = 2;
+} // namespace FightModeId
+
+// GameType of a fight.
+namespace GameTypeId {
+constexpr byte_t Deathmatch = 1;
+constexpr byte_t Survival = 2;
+constexpr byte_t Behavior = 3;
+} // namespace GameTypeId
+
+// NetRole: which lobby this copy of the game is in.
+namespace NetRoleId {
+constexpr byte_t None = 0;
+constexpr byte_t Host = 1;
+constexpr byte_t Client = 2;
+} // namespace NetRoleId
+
 // The whole shared state of one running game. Screens and rules receive it by reference, so a test can
 // hold two games (a host and a client) side by side.
 struct GameState {
@@ -112,10 +133,15 @@ struct GameState {
 
     bool slotOccupied(int slot) const { return ChickenPower[slot] != 0; }
     bool hasChicken() const { return slotOccupied(0); }
+    bool storyMode() const { return FightMode == FightModeId::Story; }
     // Cell (x, y), both 1-based, of the current map.
     byte_t& mapCell(int x, int y) { return MapTiles[(x - 1) + (y - 1) * kMapWidth]; }
     byte_t mapCell(int x, int y) const { return MapTiles[(x - 1) + (y - 1) * kMapWidth]; }
 };
+
+// The slot that fights: ActiveChicken, or slot 0 when ActiveChicken is out of range. Every rule that
+// reads or pays the fighting chicken goes through this, so the fight and its outcome agree.
+int FightingSlot(const GameState& s);
 
 // Clears the player's chickens and progress for a new game; trainer, position and settings stay.
 void ResetGame(GameState& s);

@@ -4,6 +4,11 @@
 
 #include <array>
 
+void PlayTrack(GameContext& ctx, int track) {
+    ctx.state.MusicTrack = static_cast<byte_t>(track);
+    ctx.sound->PlayMusic(track);
+}
+
 void PlaySelectSound(GameContext& ctx) {
     ctx.sound->playEffect(Effect::Select);
 }

@@ -36,6 +36,17 @@ constexpr int StepA = 15;
 constexpr int StepB = 16;
 } // namespace Effect
 
+// Music pieces with a role of their own; a fight plays Stage + kFirstStageMusic.
+namespace Music {
+constexpr int Intro = 1;
+constexpr int Menu = 2;
+constexpr int StoryWin = 3;
+constexpr int FirstStage = 4;
+} // namespace Music
+
+// Makes `track` the piece that plays and remembers it in MusicTrack.
+void PlayTrack(GameContext& ctx, int track);
+
 void PlaySelectSound(GameContext& ctx);
 // One of the six hit sounds, by RandomInt(0, 6).
 void PlayHitSound(GameContext& ctx);

@@ -84,6 +84,10 @@ inline constexpr std::array<const char*, 12> kStageNames{"Desert",      "Arctic"
                                                          "Underground", "Volcano",    "Town",   "Castle",
                                                          "Hills",       "Wastelands", "Ruins",  "Bridge"};
 
+constexpr int kTownStage = 6;
+constexpr int kFinalStage = 7;
+constexpr int kStageCount = 12;
+
 // Area names by AreaId (0 town, 1..6 the wild areas, 7 and 8 the building floors).
 inline constexpr std::array<const char*, 9> kAreaNames{"Town",  "Desert",  "Arctic",   "Plains",  "Forest",
                                                        "Caves", "Volcano", "Building", "Building"};

@@ -17,7 +17,7 @@ OpponentAction ComputerOpponent::choose(FightEngine& fight) {
         return OpponentAction::Snack;
     }
     const int specialDraw = random.Range(1, 100);
-    if (specialDraw > 90 && fight.opponent().behavior >= 50 && s.GameType != 2) {
+    if (specialDraw > 90 && fight.opponent().behavior >= 50 && s.GameType != GameTypeId::Survival) {
         return OpponentAction::Special;
     }
     if (random.Range(1, 100) <= 90) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "fight/fight_engine.h"
+#include "platform/sim_clock.h"
 
 // Runs a fight's two tick timers on a simulated clock, the way the screen's timers would run them, so
 // whole fights can be played without waiting (tests and benchmarks).
@@ -11,23 +12,15 @@ public:
     explicit FightClock(FightEngine& engine);
 
     // Fires the timer that is due first (the hero's on a tie); false when neither runs.
-    bool step();
+    bool step() { return clock_.step(); }
     // Steps until the fight is decided, neither timer runs or `limitMs` of simulated time have passed.
     // Returns the number of ticks fired.
     int runUntilDecided(std::int64_t limitMs);
     // Picks up timer changes made outside a tick (a command carried out by the player).
-    void sync();
-    std::int64_t now() const { return now_; }
+    void sync() { clock_.sync(); }
+    std::int64_t now() const { return clock_.now(); }
 
 private:
-    struct Slot {
-        TickTimer seen;
-        std::int64_t due = 0;
-    };
-    void follow(Slot& slot, const TickTimer& timer);
-
     FightEngine& engine_;
-    std::int64_t now_ = 0;
-    Slot hero_;
-    Slot opponent_;
+    SimClock clock_;
 };

@@ -80,7 +80,7 @@ GameState& FightEngine::state() {
 
 void FightEngine::start() {
     GameState& s = state();
-    slot_ = s.ActiveChicken < kSlotCount ? s.ActiveChicken : 0;
+    slot_ = FightingSlot(s);
     s.OppBlockActive = kFalse;
     heroBlockActive_ = false;
     outcome_ = FightOutcome::None;
@@ -89,7 +89,7 @@ void FightEngine::start() {
     opponent_ = Fighter{};
     startHP_ = variant_.startAtFullHP ? s.ChickenMaxHP[slot_] : s.ChickenHP[slot_];
     s.HeroHP = static_cast<int16>(startHP_);
-    const int behavior = s.GameType == 3 ? kBehaviorMax : 50;
+    const int behavior = s.GameType == GameTypeId::Behavior ? kBehaviorMax : 50;
     hero_.behavior = behavior;
     opponent_.behavior = behavior;
     s.OppHP = s.OppMaxHP;
@@ -276,7 +276,7 @@ bool FightEngine::heroSpecial() {
         return false;
     }
     const int cost = specialCost();
-    if (s.GameType == 2) {
+    if (s.GameType == GameTypeId::Survival) {
         say(QStringLiteral("Special Abilities Not Allowed!"));
         return false;
     }
@@ -352,7 +352,7 @@ bool FightEngine::toggleAutoAttack() {
 
 bool FightEngine::winAtOnce() {
     GameState& s = state();
-    if (s.FightMode != 1 || outcome_ != FightOutcome::None) {
+    if (s.FightMode != FightModeId::Arcade || outcome_ != FightOutcome::None) {
         return false;
     }
     s.OppHP = 0;

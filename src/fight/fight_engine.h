@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/game_state.h"
+#include "platform/sim_clock.h"
 
 struct GameContext;
 class FightEngine;
@@ -46,13 +47,6 @@ constexpr int kBehaviorMax = 100;
 constexpr int kGuardInterval = 800;
 constexpr int kRegenInterval = 1200;
 constexpr int kOutcomeDelay = 3000;
-
-// A side's tick timer as the rules see it; the screen mirrors it onto a real timer.
-struct TickTimer {
-    bool running = false;
-    int interval = 0;
-    bool operator==(const TickTimer&) const = default;
-};
 
 // One side's fight-time values that the screen keeps (bars, guard, effective ratings).
 struct Fighter {
@@ -159,6 +153,8 @@ public:
     void selectCommand(int command);
     void selectNext();
     void selectPrevious();
+    // The hero's bar is full: its timer waits for a command (also once the fight is decided).
+    bool heroWaiting() const { return !hero_.timer.running; }
     // True while the hero's bar is full and the fight is undecided.
     bool canCommand() const;
     // Carries out the selected command; false when no command is possible now.

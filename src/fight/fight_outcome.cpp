@@ -1,20 +1,13 @@
 #include "fight/fight_outcome.h"
 
-#include "core/frm_title.h"
-#include "core/game_context.h"
-#include "core/game_hooks.h"
+#include "core/sound.h"
 #include "core/stats.h"
 #include "core/tables.h"
-
-#include <QWidget>
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-constexpr int kStoryWinMusic = 3;
-constexpr int kMenuMusic = 2;
-
 byte_t clampByte(int value) {
     return static_cast<byte_t>(std::clamp(value, 0, 255));
 }
@@ -35,17 +28,6 @@ void gainRank(GameState& s, int slot) {
     s.ChickenSpeed[slot] = clampByte(s.ChickenSpeed[slot] + gains.speed);
 }
 
-void playMusic(GameContext& ctx, int track) {
-    ctx.state.MusicTrack = static_cast<byte_t>(track);
-    ctx.sound->PlayMusic(track);
-}
-
-void stopAndClose(const FightScreen& fight) {
-    if (fight.stopAllTimers) {
-        fight.stopAllTimers();
-    }
-    fight.widget.close();
-}
 } // namespace
 
 int16 NextExpThreshold(int type, int rankBefore) {
@@ -54,8 +36,8 @@ int16 NextExpThreshold(int type, int rankBefore) {
 
 std::vector<QString> SettleWin(GameState& s) {
     std::vector<QString> lines;
-    const int slot = std::min<int>(s.ActiveChicken, kSlotCount - 1);
-    const bool story = s.FightMode == 0;
+    const int slot = FightingSlot(s);
+    const bool story = s.storyMode();
     const StageReward& reward = kStageRewards.at(std::min<int>(s.Stage, kStageRewards.size() - 1));
     const int rank = s.ChickenRank[slot];
 
@@ -63,10 +45,10 @@ std::vector<QString> SettleWin(GameState& s) {
     if (reward.expBelowRank != 0 && rank >= reward.expBelowRank) {
         experience = 0;
     }
-    if (story && s.Stage == 6) {
+    if (story && s.Stage == kTownStage) {
         s.GameLevel = 7;
         lines.push_back(kTownChampionLine);
-    } else if (story && s.Stage == 7) {
+    } else if (story && s.Stage == kFinalStage) {
         s.GameLevel = 8;
     }
     if (rank < kMaxRank) {
@@ -85,23 +67,22 @@ std::vector<QString> SettleWin(GameState& s) {
     return lines;
 }
 
-void FightWon(GameContext& ctx, const FightScreen& fight) {
-    stopAndClose(fight);
-    const std::vector<QString> lines = SettleWin(ctx.state);
+AfterFight WinFight(GameState& s) {
+    AfterFight after;
+    std::vector<QString> lines = SettleWin(s);
     // The lines belong in the map's dialogue box; an arcade game has no map to show them in.
-    if (ctx.state.FightMode == 0) {
-        for (const QString& line : lines) {
-            ShowStoryMessage(ctx, line);
-        }
+    if (s.storyMode()) {
+        after.storyLines = std::move(lines);
     }
-    playMusic(ctx, ctx.state.FightMode == 0 ? kStoryWinMusic : kMenuMusic);
+    after.music = s.storyMode() ? Music::StoryWin : Music::Menu;
+    after.ending = s.storyMode() && s.GameLevel == 8;
+    return after;
 }
 
-void FightLost(GameContext& ctx, const FightScreen& fight) {
-    stopAndClose(fight);
-    ctx.screens.closeAll({QStringLiteral("frmMap")});
-    playMusic(ctx, kMenuMusic);
-    if (ctx.state.FightMode == 0) {
-        ShowTitle(ctx);
-    }
+AfterFight LoseFight(const GameState& s) {
+    AfterFight after;
+    after.music = Music::Menu;
+    after.closeMap = true;
+    after.toTitle = s.storyMode();
+    return after;
 }

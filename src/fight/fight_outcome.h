@@ -2,13 +2,9 @@
 
 #include <QString>
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "core/game_state.h"
-
-struct GameContext;
-class QWidget;
 
 // What a won fight pays by Stage; experience only while the chicken's rank is below `expBelowRank`.
 struct StageReward {
@@ -55,14 +51,16 @@ int16 NextExpThreshold(int type, int rankBefore);
 // most one rank-up, and the hero's health written back. Returns the hero's lines in the order they are said.
 std::vector<QString> SettleWin(GameState& s);
 
-// The fight screen as the outcome handles it.
-struct FightScreen {
-    QWidget& widget;
-    std::function<void()> stopAllTimers;
+// What follows a decided fight; the screens carry it out after closing the fight screen.
+struct AfterFight {
+    std::vector<QString> storyLines; // for the map's dialogue box, in order
+    int music = 0;
+    bool closeMap = false;
+    bool toTitle = false;
+    bool ending = false; // the final has been won in story mode
 };
 
-// The win timer's end: stop the screen, close it, settle the win, post its lines, play the music after.
-void FightWon(GameContext& ctx, const FightScreen& fight);
-// The loss timer's end: stop and close the screen and the map; story ends at the title, arcade goes back to
-// its options. The chicken's slot keeps what it had before the fight.
-void FightLost(GameContext& ctx, const FightScreen& fight);
+// Settles a won fight (SettleWin) and says what follows it.
+AfterFight WinFight(GameState& s);
+// A lost fight: the chicken's slot keeps what it had before; story ends at the title.
+AfterFight LoseFight(const GameState& s);

@@ -1,13 +1,8 @@
 #include "fight/fight_setup.h"
 
 #include "core/game_context.h"
-#include "core/game_hooks.h"
 #include "core/stats.h"
-#include "fight/fight_outcome.h"
-#include "fight/frm_fight.h"
 #include "platform/random.h"
-
-#include <QPointer>
 
 #include <algorithm>
 
@@ -84,10 +79,9 @@ std::optional<TownChampion> TownChampionFor(int playerPic) {
 
 void GenerateOpponent(GameContext& ctx, const ArcadeOpponentChoice& arcade) {
     GameState& s = ctx.state;
-    s.MusicTrack = static_cast<byte_t>(s.Stage + 4);
-    ctx.sound->PlayMusic(s.MusicTrack);
+    PlayTrack(ctx, s.Stage + Music::FirstStage);
     drawOpponentTrainer(s, *ctx.random);
-    if (s.FightMode != 0) {
+    if (!s.storyMode()) {
         generateArcadeOpponent(s, *ctx.random, arcade);
     } else {
         generateStoryOpponent(s, *ctx.random);
@@ -132,28 +126,4 @@ void BuildMultiplayerChicken(GameState& s, Random& random, const MultiplayerChoi
     s.Snacks = static_cast<byte_t>(choice.snackIndex);
     BuildRankedChicken(s, s.TrainerPic, type, rank);
     s.ActiveChicken = 0;
-}
-
-void StartFight(GameContext& ctx, const ArcadeOpponentChoice& arcade) {
-    GenerateOpponent(ctx, arcade);
-    // The screen deletes itself when it closes; the guard sees that.
-    QPointer<frmFight> fight = new frmFight(ctx);
-    bool won = false;
-    fight->onEnemyDead = [&ctx, &won, fight] {
-        if (fight) {
-            won = true;
-            FightWon(ctx, {*fight, [fight] { fight->stopAllTimers(); }});
-        }
-    };
-    fight->onHeroDead = [&ctx, fight] {
-        if (fight) {
-            FightLost(ctx, {*fight, [fight] { fight->stopAllTimers(); }});
-        }
-    };
-    ctx.dialogs->showModal(*fight);
-    delete fight.data();
-    // The ending follows only the fight that won the final, once its screen has gone.
-    if (won && ctx.state.FightMode == 0 && ctx.state.GameLevel == 8) {
-        ShowEnding(ctx);
-    }
 }

@@ -78,15 +78,12 @@ inline constexpr std::array<TownChampion, 7> kTownChampions{{
 }};
 inline constexpr TownChampion kFinalChampion{0, "Myst", Pic::Myst, ChickenTypeId::Demon};
 
-constexpr int kTownStage = 6;
-constexpr int kFinalStage = 7;
-constexpr int kStageCount = 12;
 constexpr int kRandomStageChoice = 12; // "Random" in the arena lists
 constexpr int kRandomTypeChoice = 6;   // "Random" in the type lists
 
 // Story fights always play as Deathmatch: story mode offers no game-type choice, so a Survival or
 // Behavior game played earlier in arcade must not silently change them.
-constexpr byte_t kStoryGameType = 1;
+constexpr byte_t kStoryGameType = GameTypeId::Deathmatch;
 
 // The trainer list of the arcade screen and the lobbies, index 0..7; index 8 is "Random".
 inline constexpr std::array<TrainerInfo, 8> kTrainerChoices{
@@ -107,10 +104,6 @@ struct ArcadeOpponentChoice {
 // Plays the arena's music and fills the opponent block for the coming fight: a story tournament when
 // FightMode is 0 (from Stage and GameLevel), otherwise an arcade game (from `arcade`).
 void GenerateOpponent(GameContext& ctx, const ArcadeOpponentChoice& arcade = {});
-
-// The whole fight: the opponent, the fight screen shown until it closes, and the ending after the final
-// has been won in story mode.
-void StartFight(GameContext& ctx, const ArcadeOpponentChoice& arcade = {});
 
 // Builds a chicken of `rank` in slot 0 the way arcade and multiplayer games do: StatsFor, except that a
 // Sky chicken grows at the Aqua rates; armor rank / 3, attack rank, full health.

@@ -108,16 +108,17 @@ void FightBar::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-frmFight::frmFight(GameContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), engine_(ctx, *this, computer_),
+frmFight::frmFight(GameContext& ctx, Opponent& opponent, FightVariant variant, ScreenId id, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), engine_(ctx, *this, opponent, variant),
       opponentWalker_(400, 440, ctx.state.OppType),
-      heroWalker_(296, 416,
-                  ctx.state.ChickenType[ctx.state.ActiveChicken < kSlotCount ? ctx.state.ActiveChicken : 0]) {
-    setObjectName(QStringLiteral("frmFight"));
+      heroWalker_(296, 416, ctx.state.ChickenType[FightingSlot(ctx.state)]) {
+    setObjectName(ScreenName(id));
     setAttribute(Qt::WA_DeleteOnClose);
     SetupScreen(*this, 800, 600, /*inTaskBar=*/true, QStringLiteral("Vorlund"));
     setFocusPolicy(Qt::StrongFocus);
-    ctx_.screens.add(QStringLiteral("frmFight"), this);
+    if (ctx_.navigator) {
+        ctx_.navigator->add(id, this);
+    }
 
     buildControls();
     ctx_.sound->playEffect(Effect::FightOpenClose);
@@ -154,12 +155,12 @@ frmFight::frmFight(GameContext& ctx, QWidget* parent)
     });
     for (int i = 0; i < Command::Count; ++i) {
         connect(lbl3[i], &GameLabel::mouseMoved, this, [this, i] {
-            if (!tmrSpeed1->isActive()) {
+            if (engine_.heroWaiting()) {
                 engine_.selectCommand(i);
             }
         });
         connect(lbl3[i], &GameLabel::clicked, this, [this, i] {
-            if (!tmrSpeed1->isActive() && !tmrHeroDead->isActive() && !tmrEnemyDead->isActive()) {
+            if (engine_.canCommand()) {
                 engine_.selectCommand(i);
                 engine_.carryOut();
             }
@@ -292,7 +293,7 @@ void frmFight::buildControls() {
 
 void frmFight::loadPictures() {
     const GameState& s = ctx_.state;
-    const int type = s.ChickenType[s.ActiveChicken < kSlotCount ? s.ActiveChicken : 0];
+    const int type = s.ChickenType[FightingSlot(s)];
     img3[Command::Attack]->setPixmap(Picture(ctx_, PicGroup::arm, 1));
     img3[Command::Defend]->setPixmap(Picture(ctx_, PicGroup::arm, 2));
     img3[Command::Special]->setPixmap(Picture(ctx_, PicGroup::arm, type + 3));
@@ -300,7 +301,7 @@ void frmFight::loadPictures() {
     Image1->setPixmap(Picture(ctx_, PicGroup::battle, s.Stage));
     pic[11]->setPixmap(Picture(ctx_, PicGroup::img9, s.TrainerPic));
     // The champions of Town and Castle are full figures; everyone else is one of the screen's own.
-    const bool champion = s.FightMode == 0 && (s.Stage == 6 || s.Stage == 7);
+    const bool champion = s.storyMode() && (s.Stage == kTownStage || s.Stage == kFinalStage);
     pic[1]->setPixmap(Picture(ctx_, champion ? PicGroup::img8 : PicGroup::standing, s.OppTrainerPic));
     for (QLabel* icon : weapon) {
         icon->setPixmap(Picture(ctx_, PicGroup::weapon, 0));
@@ -402,7 +403,7 @@ bool frmFight::handleKey(int vk, Qt::KeyboardModifiers modifiers) {
         }
         used = true;
     }
-    if (tmrSpeed1->isActive() || tmrHeroDead->isActive() || tmrEnemyDead->isActive()) {
+    if (!engine_.canCommand()) {
         return used;
     }
     if (vk == s.KeyRight || vk == s.KeyDown) {

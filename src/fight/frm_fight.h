@@ -6,9 +6,9 @@
 #include <array>
 #include <functional>
 
-#include "fight/computer_opponent.h"
 #include "fight/fight_engine.h"
 #include "fight/fight_walk.h"
+#include "ui/navigator.h"
 
 struct GameContext;
 class GameLabel;
@@ -34,12 +34,15 @@ private:
     int value_ = 0;
 };
 
-// The fight screen: one real-time duel of the hero (slot ActiveChicken) against the computer opponent of
-// the opponent block. Create it with new; it deletes itself when closed.
+// The fight screen: one real-time duel of the hero (the fighting slot) against the opponent block. The
+// opponent (the computer, or a peer across the network) and the rule variant come from the caller, and
+// the screen asks the engine whether a command may be given. Create it with new; it deletes itself when
+// closed. `id` is the screen it stands for (the networked fight registers as its own screen).
 class frmFight : public QWidget, private FightListener {
     Q_OBJECT
 public:
-    explicit frmFight(GameContext& ctx, QWidget* parent = nullptr);
+    frmFight(GameContext& ctx, Opponent& opponent, FightVariant variant = {}, ScreenId id = ScreenId::Fight,
+             QWidget* parent = nullptr);
     ~frmFight() override;
 
     // Called when the win or loss timer fires; without a handler the screen stops its timers and closes.
@@ -123,7 +126,6 @@ private:
     QPixmap walkingSprite(int frame);
 
     GameContext& ctx_;
-    ComputerOpponent computer_;
     FightEngine engine_;
     ChickenWalker opponentWalker_;
     ChickenWalker heroWalker_;

@@ -1,16 +1,16 @@
 #include "platform/menu.h"
 
-#include "core/game_context.h"
-#include "core/sound.h"
 #include "platform/keys.h"
 #include "platform/widgets.h"
 
 #include <QKeyEvent>
 #include <QPointer>
 
-MenuController::MenuController(GameContext& ctx, std::vector<GameLabel*> items, QColor normal,
-                               QColor highlight, QObject* parent)
-    : QObject(parent), ctx_(ctx), items_(std::move(items)), normal_(normal), highlight_(highlight) {
+MenuController::MenuController(std::function<MenuKeys()> keys, std::function<void()> onActivate,
+                               std::vector<GameLabel*> items, QColor normal, QColor highlight,
+                               QObject* parent)
+    : QObject(parent), keys_(std::move(keys)), onActivate_(std::move(onActivate)), items_(std::move(items)),
+      normal_(normal), highlight_(highlight) {
     for (int i = 0; i < count(); ++i) {
         connect(items_[i], &GameLabel::mouseMoved, this, [this, i] {
             if (active_) {
@@ -50,16 +50,16 @@ bool MenuController::handleKey(int vk) {
     if (!active_ || count() == 0) {
         return false;
     }
-    const GameState& s = ctx_.state;
-    if (vk == s.KeyRight || vk == s.KeyDown) {
+    const MenuKeys keys = keys_ ? keys_() : MenuKeys{};
+    if (vk == keys.right || vk == keys.down) {
         setCursor((cursor_ + 1) % count());
         return true;
     }
-    if (vk == s.KeyLeft || vk == s.KeyUp) {
+    if (vk == keys.left || vk == keys.up) {
         setCursor((cursor_ + count() - 1) % count());
         return true;
     }
-    if (vk == s.KeySelect) {
+    if (vk == keys.select) {
         activate(cursor_);
         return true;
     }
@@ -72,7 +72,9 @@ bool MenuController::handleKey(int vk) {
 }
 
 void MenuController::activate(int index) {
-    PlaySelectSound(ctx_);
+    if (onActivate_) {
+        onActivate_();
+    }
     emit activated(index);
 }
 

@@ -5,8 +5,16 @@
 #include <functional>
 #include <vector>
 
-struct GameContext;
 class GameLabel;
+
+// The keys a menu listens to, read afresh for every key press so a rebinding applies at once.
+struct MenuKeys {
+    int right = 0;
+    int left = 0;
+    int up = 0;
+    int down = 0;
+    int select = 0;
+};
 class QWidget;
 
 // The menu convention every menu screen shares: labels as items, the current one in a highlight colour,
@@ -15,8 +23,9 @@ class QWidget;
 class MenuController : public QObject {
     Q_OBJECT
 public:
-    MenuController(GameContext& ctx, std::vector<GameLabel*> items, QColor normal, QColor highlight,
-                   QObject* parent = nullptr);
+    // `keys` gives the current bindings; `onActivate` runs before every activation (the click sound).
+    MenuController(std::function<MenuKeys()> keys, std::function<void()> onActivate,
+                   std::vector<GameLabel*> items, QColor normal, QColor highlight, QObject* parent = nullptr);
 
     // Escape makes this item current and activates it; -1 (the default) lets Escape through.
     void setBackItem(int index) { backItem_ = index; }
@@ -33,12 +42,14 @@ public:
     void activate(int index);
     // While disabled, keys, hover and clicks do nothing.
     void setActive(bool active) { active_ = active; }
+    bool isActive() const { return active_; }
 
 signals:
     void activated(int index);
 
 private:
-    GameContext& ctx_;
+    std::function<MenuKeys()> keys_;
+    std::function<void()> onActivate_;
     std::vector<GameLabel*> items_;
     QColor normal_;
     QColor highlight_;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <algorithm>
+
 std::int16_t ScriptedRandom::RandomInt(int low, int count) {
     if (script_.empty()) {
         if (!fallbackLow_) {
@@ -60,7 +62,20 @@ void ScriptedDialogs::doEvents() {
     QApplication::processEvents();
 }
 
+void RecordingNavigator::open(ScreenId id) {
+    if (std::find(passThrough_.begin(), passThrough_.end(), id) != passThrough_.end()) {
+        Navigator::open(id);
+        return;
+    }
+    opened.push_back(id);
+    if (onOpen) {
+        onOpen(id);
+    }
+}
+
 TestGame::TestGame() {
+    RegisterScreens(navigator);
+    ctx.navigator = &navigator;
     ctx.random = &random;
     ctx.sound = &sound;
     ctx.dialogs = &dialogs;

@@ -12,6 +12,7 @@
 #include "core/sound.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
+#include "ui/navigator.h"
 
 // Draws from a script. Each scripted value must lie in the requested range; an unscripted draw or an
 // out-of-range value fails the test. With a fallback set, unscripted draws come from it.
@@ -83,10 +84,37 @@ struct BuiltChicken {
 };
 void ExpectFreshChickenInSlot(const GameState& state, int slot, const BuiltChicken& expected);
 
-// One game with scripted services and a temporary program folder.
+// Records the lines and questions the map's dialogue box would show.
+class RecordingDialogue : public StoryDialogue {
+public:
+    void showMessage(const QString& text, int, const QString&) override { lines.push_back(text); }
+    void askQuestion(const QString& text, int, const QString&) override { questions.push_back(text); }
+    std::vector<QString> lines;
+    std::vector<QString> questions;
+};
+
+// A navigator that records the screens asked for instead of opening them; screens listed in
+// `passThrough` open for real.
+class RecordingNavigator : public Navigator {
+public:
+    explicit RecordingNavigator(GameContext& ctx, std::vector<ScreenId> passThrough = {})
+        : Navigator(ctx), passThrough_(std::move(passThrough)) {
+        RegisterScreens(*this);
+    }
+    void open(ScreenId id) override;
+    std::vector<ScreenId> opened;
+    // Runs when a recorded screen is asked for (with the game as it is at that moment).
+    std::function<void(ScreenId)> onOpen;
+
+private:
+    std::vector<ScreenId> passThrough_;
+};
+
+// One game with scripted services and a temporary program folder. Its navigator opens the real screens.
 struct TestGame {
     TestGame();
     GameContext ctx;
+    Navigator navigator{ctx};
     ScriptedRandom random;
     RecordingSound sound;
     ScriptedDialogs dialogs;

@@ -1,4 +1,4 @@
-#include "platform/sdl_sound.h"
+#include "app/sdl_sound.h"
 
 #include "core/game_context.h"
 

@@ -2,21 +2,11 @@
 
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 
 struct GameContext;
-class DisplayBackend;
 struct GameState;
-
-class QLockFile;
-
-// Holds the lock that keeps a second copy from running out of the same program folder; nothing when
-// another live copy holds it. A lock left behind by a killed copy is taken over at once.
-std::unique_ptr<QLockFile> AcquireSingleInstance(const QString& programDir);
-
-// The program's entry: one copy per program folder, the splash with its load sequence, then the title.
-int Main(int argc, char** argv);
+class DisplayBackend;
 
 // First call: 800 x 600; every later call: the desktop size measured before the first switch.
 void SwitchDisplay(GameState& state, DisplayBackend& display);

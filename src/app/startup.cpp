@@ -1,16 +1,14 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
+#include "app/sdl_sound.h"
 #include "core/frm_splash.h"
-#include "core/frm_title.h"
 #include "core/game_context.h"
+#include "core/load_sequence.h"
 #include "core/picture_library.h"
-#include "core/settings.h"
-#include "core/sound.h"
-#include "core/taunts.h"
-#include "platform/dialogs.h"
 #include "platform/display.h"
+#include "platform/qt_dialogs.h"
 #include "platform/random.h"
-#include "platform/sdl_sound.h"
+#include "ui/navigator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +25,12 @@ struct DisplayRestore {
     GameState* state = nullptr;
 };
 DisplayRestore g_restore;
+// Released on every way out, also through std::exit, so a normal end leaves no lock file behind.
+std::unique_ptr<QLockFile> g_lock;
+
+void releaseLock() {
+    g_lock.reset();
+}
 
 void restoreDisplayIfSwitched() {
     if (g_restore.display && g_restore.state && g_restore.state->ResolutionSwitched == kTrue &&
@@ -43,14 +47,15 @@ void onCrashSignal(int signal) {
     std::raise(signal);
 }
 
-QString wholeCommandLine(int argc, char** argv) {
+} // namespace
+
+QString WholeCommandLine(int argc, char** argv) {
     QStringList words;
     for (int i = 1; i < argc; ++i) {
         words << QString::fromLocal8Bit(argv[i]);
     }
     return words.join(QLatin1Char(' '));
 }
-} // namespace
 
 std::unique_ptr<QLockFile> AcquireSingleInstance(const QString& programDir) {
     auto lock = std::make_unique<QLockFile>(QDir(programDir).filePath(QStringLiteral("vorlund.lock")));
@@ -62,52 +67,9 @@ std::unique_ptr<QLockFile> AcquireSingleInstance(const QString& programDir) {
     return lock;
 }
 
-bool KeepsDisplay(const GameState& state) {
-    return state.CommandLine == QLatin1String("nores");
-}
-
-void SwitchDisplay(GameState& state, DisplayBackend& display) {
-    if (state.ResolutionSwitched == kTrue) {
-        display.setSize(QSize(state.SavedScreenWidth, state.SavedScreenHeight));
-    } else {
-        display.setSize(QSize(800, 600));
-    }
-    state.ResolutionSwitched = kTrue;
-}
-
-std::optional<StartupFailure> RunLoadSequence(GameContext& ctx,
-                                              const std::function<void(const QString&)>& setCaption) {
-    setCaption(QStringLiteral("Initializing Vorlund - Loading Graphics . . ."));
-    const auto doEvents = [&ctx] {
-        if (ctx.dialogs) {
-            ctx.dialogs->doEvents();
-        }
-    };
-    if (!LoadSettings(ctx)) {
-        return StartupFailure{kConfigLoadError};
-    }
-    if (!LoadTaunts(ctx)) {
-        return StartupFailure{kTauntLoadError};
-    }
-    const QString pictureError = ctx.pictures->loadReplaceable(AppDir(ctx), doEvents);
-    if (!pictureError.isEmpty()) {
-        return StartupFailure{kGraphicsErrorPrefix + pictureError};
-    }
-    ctx.state.MusicTrack = 2;
-    ctx.sound->PlayMusic(2);
-    if (!KeepsDisplay(ctx.state)) {
-        setCaption(QStringLiteral("Initializing Vorlund - Switching Screen Resolution . . ."));
-        if (ctx.display) {
-            const QSize desktop = ctx.display->currentSize();
-            ctx.state.SavedScreenWidth = static_cast<int16>(desktop.width());
-            ctx.state.SavedScreenHeight = static_cast<int16>(desktop.height());
-            SwitchDisplay(ctx.state, *ctx.display);
-        }
-    }
-    return std::nullopt;
-}
-
 int Main(int argc, char** argv) {
+    // Before the application object exists: it takes its own options out of argv.
+    const QString commandLine = WholeCommandLine(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlund"));
 
@@ -115,18 +77,22 @@ int Main(int argc, char** argv) {
     SystemRandom random;
     QtDialogs dialogs;
     SdlSound sound(ctx);
+    Navigator navigator(ctx);
+    RegisterScreens(navigator);
     ctx.random = &random;
     ctx.dialogs = &dialogs;
     ctx.sound = &sound;
+    ctx.navigator = &navigator;
     ctx.programDir = QCoreApplication::applicationDirPath();
 
-    const std::unique_ptr<QLockFile> lock = AcquireSingleInstance(ctx.programDir);
-    if (!lock) {
+    g_lock = AcquireSingleInstance(ctx.programDir);
+    if (!g_lock) {
         dialogs.messageBox(QStringLiteral("Vorlund is already running . . ."), MsgButtons::Ok,
                            MsgIcon::Information, QStringLiteral("Already Loaded"));
         return 0;
     }
-    ctx.state.CommandLine = wholeCommandLine(argc, argv);
+    std::atexit(releaseLock);
+    ctx.state.CommandLine = commandLine;
 
     PictureLibrary pictures;
     ctx.pictures = &pictures;
@@ -140,17 +106,19 @@ int Main(int argc, char** argv) {
 
     {
         frmSplash splash(ctx);
-        ctx.screens.add(QStringLiteral("frmSplash"), &splash);
+        navigator.add(ScreenId::Splash, &splash);
         dialogs.showModal(splash);
         if (splash.failure()) {
             restoreDisplayIfSwitched();
+            releaseLock();
             return 1;
         }
     }
 
-    ShowTitle(ctx);
+    navigator.open(ScreenId::Title);
     const int code = QApplication::exec();
     restoreDisplayIfSwitched();
     g_restore = {};
+    releaseLock();
     return code;
 }

@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "platform/qt_dialogs.h"
 
 #include <QApplication>
 #include <QEventLoop>
