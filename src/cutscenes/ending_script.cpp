@@ -1,6 +1,7 @@
 #include "cutscenes/ending_script.h"
 
 #include "core/game_context.h"
+#include "core/sound.h"
 #include "core/tables.h"
 #include "fight/fight_setup.h"
 
@@ -33,12 +34,6 @@ const SceneSetup* setupFor(int level) {
     return nullptr;
 }
 
-void playMusic(GameContext& ctx, int track) {
-    ctx.state.MusicTrack = static_cast<byte_t>(track);
-    if (ctx.sound) {
-        ctx.sound->PlayMusic(track);
-    }
-}
 } // namespace
 
 const EndingScript& TheEndingScript() {
@@ -60,10 +55,10 @@ EndingPlayer::EndingPlayer(GameContext& ctx) : ctx_(ctx) {
     const int trainer = ctx_.state.TrainerPic;
     const SceneSetup* setup = setupFor(level);
     if (!setup) {
-        playMusic(ctx_, kSceneMusicOtherwise);
+        PlayTrack(ctx_, kSceneMusicOtherwise);
         return;
     }
-    playMusic(ctx_, setup->music);
+    PlayTrack(ctx_, setup->music);
     view_.backdrop = setup->backdrop;
     scene_ = FindScene(trainer, level);
     if (!scene_) {
@@ -108,7 +103,7 @@ CutsceneEnd EndingPlayer::tick() {
     if (!scene_) {
         // Nothing to show before a fight: let the fight start rather than wait on a blank screen.
         if (ctx_.state.GameLevel != kEndingLevel) {
-            playMusic(ctx_, kAfterSceneMusic);
+            PlayTrack(ctx_, kAfterSceneMusic);
             return close(CutsceneEnd::Close);
         }
         return CutsceneEnd::None;
@@ -124,7 +119,7 @@ CutsceneEnd EndingPlayer::tick() {
         }
         return CutsceneEnd::None;
     case EndingStepKind::CloseScene:
-        playMusic(ctx_, kAfterSceneMusic);
+        PlayTrack(ctx_, kAfterSceneMusic);
         return close(CutsceneEnd::Close);
     case EndingStepKind::EndingMarker:
         startCredits();
@@ -150,7 +145,7 @@ CutsceneEnd EndingPlayer::keyPressed() {
         return close(CutsceneEnd::ToTitle);
     }
     if (ctx_.state.GameLevel != kEndingLevel) {
-        playMusic(ctx_, kAfterSceneMusic);
+        PlayTrack(ctx_, kAfterSceneMusic);
         return close(CutsceneEnd::Close);
     }
     return CutsceneEnd::None;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/sound.h"
 #include "cutscenes/cutscene_view.h"
+#include "platform/sim_clock.h"
 
 struct GameContext;
 
@@ -79,7 +81,7 @@ inline constexpr std::array<SceneSetup, 3> kSceneSetups{{
     {kEndingLevel, 16, 7},
 }};
 constexpr int kSceneMusicOtherwise = 1;
-constexpr int kAfterSceneMusic = 2;
+constexpr int kAfterSceneMusic = Music::Menu;
 
 // The credits: one every other step from 999, each shown twelve seconds.
 struct Credit {
@@ -111,6 +113,8 @@ public:
     int step() const { return step_; }
     bool closed() const { return closed_; }
     const CutsceneView& view() const { return view_; }
+    // tmrShow: runs from load until the screen closes.
+    TickTimer timer() const { return {!closed_, kCutsceneTickMs}; }
     // The scene that plays; nothing when the trainer has none at this level.
     const std::optional<PlacedScene>& scene() const { return scene_; }
 

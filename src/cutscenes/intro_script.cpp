@@ -1,6 +1,7 @@
 #include "cutscenes/intro_script.h"
 
 #include "core/game_context.h"
+#include "core/sound.h"
 #include "core/tables.h"
 
 namespace {
@@ -118,12 +119,6 @@ std::vector<IntroStep> makeSteps() {
     return steps;
 }
 
-void playMusic(GameContext& ctx, int track) {
-    ctx.state.MusicTrack = static_cast<byte_t>(track);
-    if (ctx.sound) {
-        ctx.sound->PlayMusic(track);
-    }
-}
 } // namespace
 
 const std::vector<IntroScene>& IntroScenes() {
@@ -137,7 +132,7 @@ const std::vector<IntroStep>& IntroSteps() {
 }
 
 IntroPlayer::IntroPlayer(GameContext& ctx) : ctx_(ctx) {
-    playMusic(ctx_, kIntroMusic);
+    PlayTrack(ctx_, kIntroMusic);
     showScene(0);
     ApplyLine(view_, IntroScenes().front().lines.front());
 }
@@ -180,6 +175,6 @@ CutsceneEnd IntroPlayer::keyPressed() {
 
 CutsceneEnd IntroPlayer::close() {
     closed_ = true;
-    playMusic(ctx_, kTitleMusic);
+    PlayTrack(ctx_, kTitleMusic);
     return CutsceneEnd::Close;
 }

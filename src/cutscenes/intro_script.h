@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "core/sound.h"
+
 #include "cutscenes/cutscene_view.h"
+#include "platform/sim_clock.h"
 
 struct GameContext;
 
@@ -34,8 +37,8 @@ struct IntroStep {
 // step that holds the last line, and the step that closes.
 const std::vector<IntroStep>& IntroSteps();
 
-constexpr int kIntroMusic = 1;
-constexpr int kTitleMusic = 2;
+constexpr int kIntroMusic = Music::Intro;
+constexpr int kTitleMusic = Music::Menu;
 
 // The intro as it plays: load in the constructor, then one tick per kCutsceneTickMs, driven by the screen.
 class IntroPlayer {
@@ -51,6 +54,8 @@ public:
     int step() const { return step_; }
     bool closed() const { return closed_; }
     const CutsceneView& view() const { return view_; }
+    // tmrShow: runs from load until the intro closes.
+    TickTimer timer() const { return {!closed_, kCutsceneTickMs}; }
 
 private:
     void showScene(int scene);
