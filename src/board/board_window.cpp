@@ -12,6 +12,13 @@
 
 #include <unistd.h>
 
+namespace QtWebEngineCore {
+// The engine's own set-up (an OpenGL context its renderers share). It normally runs before the application
+// object exists; the board's module is loaded long after, so the board runs it, once, before its first web
+// object. Without it the engine finds no shared context and crashes.
+Q_DECL_IMPORT void initialize();
+} // namespace QtWebEngineCore
+
 BoardWindow::BoardWindow(Dialogs& dialogs, const QString& address) : dialogs_(dialogs), address_(address) {
     setObjectName(QStringLiteral("frmMagazine"));
     SetupScreen(*this, 719, 544, false);
@@ -77,5 +84,6 @@ extern "C" Q_DECL_EXPORT QWidget* VorlundCreateBoard(Dialogs* dialogs, const QSt
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
+    QtWebEngineCore::initialize();
     return new BoardWindow(*dialogs, *address);
 }

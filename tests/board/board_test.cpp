@@ -16,6 +16,15 @@
 
 #include <functional>
 
+// The web engine's own code (Chromium) mixes allocators in ways AddressSanitizer reports as mismatched
+// deletes, and keeps process-wide allocations to the end; neither is the board's doing.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6WebEngineCore\nleak:libQt6WebEngineWidgets\nleak:libnss3\nleak:libfontconfig\n";
+}
+
 namespace {
 const QString kModule = QStringLiteral(VORLUND_OUT_DIR "/") + kBoardModuleName;
 const QByteArray kTitle = "Vorlund Test Board";
@@ -104,7 +113,9 @@ BoardRun runBoard(TestGame& game, const QString& address) {
             }
         }
         run.title = view->property("title").toString();
-        QTest::keyClick(&board, Qt::Key_C, Qt::AltModifier);
+        // Alt+C is the button's access key; the headless platform activates no window to press it in.
+        EXPECT_EQ(close->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+        QTest::mouseClick(close, Qt::LeftButton);
         run.closedByButton = !board.isVisible();
     };
     OpenBoardFrom(game.ctx, kModule);
@@ -121,7 +132,7 @@ TEST(CommunityBoardPage, LoadsTheLocalPageAndCloses) {
     EXPECT_TRUE(run.loaded);
     EXPECT_TRUE(run.loadOk);
     EXPECT_EQ(run.title, QString::fromLatin1(kTitle));
-    EXPECT_TRUE(run.closedByButton) << "Alt+C closes";
+    EXPECT_TRUE(run.closedByButton);
     ASSERT_FALSE(server.paths.empty());
     EXPECT_EQ(server.paths.front(), QStringLiteral("/vorlund/chat/shoutbox.php"));
     EXPECT_TRUE(game.dialogs.messages.empty());
