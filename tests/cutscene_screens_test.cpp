@@ -168,8 +168,8 @@ TEST(EndScreen, EndingRunsIntoTheCreditsAndLeavesForTheTitle) {
     EXPECT_EQ(game.sound.music, std::vector<int>{16});
 }
 
-TEST(EndScreen, ThreeScenesWatched) {
-    // One scene of each kind drawn at a few steps, for a person to look at (VORLUND_SHOTS).
+TEST(EndScreen, ScenesDrawAsTheirPlayersSay) {
+    // One scene of each kind at a few steps; VORLUND_SHOTS keeps pictures of them for a person to look at.
     struct Case {
         int trainer;
         int level;
