@@ -207,6 +207,35 @@ TEST(FightOutcomeWin, StoryMilestonesAndTheirLines) {
     EXPECT_EQ(arcade.Cash, 100);
 }
 
+TEST(FightOutcomeWin, AnActiveChickenOutOfRangePaysSlotZeroWhichFought) {
+    GameState s;
+    s.FightMode = FightModeId::Story;
+    s.Stage = 0;
+    s.ActiveChicken = 3;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        s.ChickenPower[slot] = 10;
+        s.ChickenType[slot] = ChickenTypeId::Earth;
+        s.ChickenRank[slot] = 1;
+        s.ChickenExp[slot] = 19;
+        s.ChickenExpNext[slot] = 20;
+        s.ChickenHP[slot] = 30;
+        s.ChickenMaxHP[slot] = 30;
+        s.ChickenName[slot] = QStringLiteral("Slot%1").arg(slot);
+    }
+    s.HeroHP = 7;
+    const GameState before = s;
+    const std::vector<QString> lines = SettleWin(s);
+    EXPECT_EQ(s.ChickenHP[0], 7) << "the fighter's HP is written back";
+    EXPECT_EQ(s.ChickenExp[0], 20);
+    EXPECT_EQ(s.ChickenRank[0], 2) << "the fighter ranks up";
+    EXPECT_EQ(lines, std::vector<QString>{QStringLiteral("Slot0 has gained a new level!")});
+    for (int slot : {1, 2}) {
+        EXPECT_EQ(s.ChickenHP[slot], before.ChickenHP[slot]) << slot;
+        EXPECT_EQ(s.ChickenExp[slot], before.ChickenExp[slot]) << slot;
+        EXPECT_EQ(s.ChickenRank[slot], before.ChickenRank[slot]) << slot;
+    }
+}
+
 TEST(FightOutcomeWin, FightWonClosesTheScreenPostsLinesAndPlaysMusic) {
     for (const int mode : {0, 1}) {
         TestGame game;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -339,14 +338,10 @@ void measurePeak(void*, Uint8* stream, int length) {
     g_peak.store(peak);
 }
 
-// Waits up to `ms` for the output to carry sound; returns the loudest sample seen.
+// Waits for the output to carry sound (at most `ms`); returns the loudest sample seen.
 int peakWithin(int ms) {
     g_peak.store(0);
-    QElapsedTimer clock;
-    clock.start();
-    while (g_peak.load() == 0 && clock.elapsed() < ms) {
-        QTest::qWait(20);
-    }
+    static_cast<void>(QTest::qWaitFor([] { return g_peak.load() != 0; }, ms));
     return g_peak.load();
 }
 } // namespace
@@ -381,19 +376,16 @@ TEST(SdlMusicDevice, SeesTheEndOfAShortPieceAfterItsPlayingTime) {
     const QString path = dir.filePath(QStringLiteral("short.mid"));
     ASSERT_TRUE(WriteFileBytes(path, oneNotePiece(96))); // a tenth of a second
     SdlAudio audio;
-    SdlMusicDevice device(audio);
+    auto now = std::chrono::steady_clock::time_point{};
+    SdlMusicDevice device(audio, [&now] { return now; });
     ASSERT_TRUE(device.open(path));
     device.play();
     EXPECT_NEAR(device.length(), 0.1, 1e-6);
     EXPECT_FALSE(device.atEnd());
-    QElapsedTimer clock;
-    clock.start();
-    while (!device.atEnd() && clock.elapsed() < 2000) {
-        QTest::qWait(20);
-    }
+    now += std::chrono::milliseconds(99);
+    EXPECT_FALSE(device.atEnd()) << "still within its playing time";
+    now += std::chrono::milliseconds(1);
     EXPECT_TRUE(device.atEnd());
-    EXPECT_GE(clock.elapsed(), 80);
-    EXPECT_LT(clock.elapsed(), 1000);
 
     // The holder's restart: close, open, play starts the piece from its beginning again.
     device.close();

@@ -2,6 +2,7 @@
 
 #include "platform/keys.h"
 #include "platform/qt_dialogs.h"
+#include "platform/sim_clock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -80,4 +81,44 @@ TEST(QtDialogs, ShowModalReturnsAtOnceForAScreenThatClosedWhileOpening) {
     watchdog.start(2000);
     dialogs.showModal(screen);
     EXPECT_TRUE(watchdog.isActive()) << "showModal waited for the watchdog instead of the screen";
+}
+
+TEST(SimClock, TimersFireInTimeOrderAndFollowTheirChanges) {
+    SimClock clock;
+    TickTimer fast{true, 100};
+    TickTimer slow{true, 250};
+    std::vector<std::pair<char, std::int64_t>> fired;
+    clock.add([&] { return fast; }, [&] { fired.push_back({'f', clock.now()}); });
+    clock.add([&] { return slow; },
+              [&] {
+                  fired.push_back({'s', clock.now()});
+                  fast.interval = 300; // a new interval counts a full interval from now
+              });
+    clock.advance(500);
+    const std::vector<std::pair<char, std::int64_t>> expected{{'f', 100}, {'f', 200}, {'s', 250}, {'s', 500}};
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(clock.now(), 500);
+
+    // A stopped timer is skipped; one restarted outside a tick counts from the moment it is seen.
+    fired.clear();
+    slow.running = false;
+    clock.sync();
+    fast = {true, 100};
+    clock.sync();
+    clock.advance(100);
+    EXPECT_EQ(fired, (std::vector<std::pair<char, std::int64_t>>{{'f', 600}}));
+
+    // Ties go to the timer added first; a zero interval never fires.
+    SimClock tie;
+    std::vector<int> order;
+    TickTimer a{true, 50}, b{true, 50}, zero{true, 0};
+    tie.add([&] { return b; }, [&] { order.push_back(2); });
+    tie.add([&] { return a; }, [&] { order.push_back(1); });
+    tie.add([&] { return zero; }, [&] { order.push_back(0); });
+    EXPECT_TRUE(tie.step());
+    EXPECT_TRUE(tie.step());
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
+    zero.running = false;
+    a.running = b.running = false;
+    EXPECT_FALSE(tie.step());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/startup.h"
 #include "core/frm_splash.h"
 #include "core/load_sequence.h"
@@ -64,6 +66,31 @@ TEST(SwitchDisplay, OnlyTheExactWholeCommandLineNoresKeepsTheDisplay) {
         GameState state;
         state.CommandLine = QString::fromLatin1(line);
         EXPECT_EQ(KeepsDisplay(state), keeps) << '"' << line << '"';
+    }
+}
+
+TEST(CommandLine, QtOptionsCountAsPartOfTheWholeLine) {
+    // Taken from argv before the application object removes Qt's own options from it.
+    struct Case {
+        std::vector<const char*> args;
+        const char* line;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {{"vorlund", "nores"}, "nores", true},
+        {{"vorlund", "nores", "-reverse"}, "nores -reverse", false},
+        {{"vorlund", "-style", "fusion", "nores"}, "-style fusion nores", false},
+        {{"vorlund"}, "", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const char* arg : c.args) {
+            argv.push_back(const_cast<char*>(arg));
+        }
+        GameState state;
+        state.CommandLine = WholeCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(state.CommandLine, QString::fromLatin1(c.line));
+        EXPECT_EQ(KeepsDisplay(state), c.keeps) << c.line;
     }
 }
 

@@ -27,22 +27,38 @@ TEST(StatsFor, TableOfTrainersTypesAndRanks) {
     }
 }
 
-TEST(StatsFor, OneRankMoreAddsTheRatesPlusTheTrainerShift) {
+TEST(StatsFor, OneRankMoreAddsTheSameStepAtEveryRank) {
+    // One Earth rank (rates 4, 3, 4, 2) with each trainer's strength +1 and weakness -1, written out.
+    struct Case {
+        int trainer;
+        ChickenStats step;
+    };
+    const Case earth[] = {
+        {Pic::Frank, {4, 4, 4, 1}}, {Pic::Marlee, {4, 2, 5, 2}}, {Pic::Jo, {4, 4, 3, 2}},
+        {Pic::Kan, {4, 3, 3, 3}},   {Pic::Ryu, {3, 3, 4, 3}},    {Pic::Paula, {5, 3, 3, 2}},
+        {Pic::Nina, {5, 2, 4, 2}},  {Pic::Myst, {4, 3, 5, 1}},   {Pic::Custom, {4, 3, 4, 2}},
+    };
+    for (const Case& c : earth) {
+        SCOPED_TRACE(testing::Message() << "trainer " << c.trainer);
+        for (int rank = 1; rank < 20; ++rank) {
+            const ChickenStats lower = StatsFor(c.trainer, ChickenTypeId::Earth, rank);
+            const ChickenStats higher = StatsFor(c.trainer, ChickenTypeId::Earth, rank + 1);
+            const ChickenStats step{higher.health - lower.health, higher.power - lower.power,
+                                    higher.defense - lower.defense, higher.speed - lower.speed};
+            EXPECT_EQ(step, c.step) << "rank " << rank;
+        }
+    }
+    // Every type and trainer: rank r is r times rank 1, and no stat drops below zero up to rank 20.
     for (const TrainerInfo& t : kRoster) {
         for (int type = 1; type <= 6; ++type) {
-            for (int rank = 1; rank < 20; ++rank) {
-                const ChickenStats lower = StatsFor(t.pic, type, rank);
-                ChickenStats step = TypeRates(type);
-                ApplyTrainerModifier(step, t.pic, 1);
-                const ChickenStats higher = StatsFor(t.pic, type, rank + 1);
-                EXPECT_EQ(higher.health, lower.health + step.health);
-                EXPECT_EQ(higher.power, lower.power + step.power);
-                EXPECT_EQ(higher.defense, lower.defense + step.defense);
-                EXPECT_EQ(higher.speed, lower.speed + step.speed);
-                EXPECT_GE(higher.speed, 0);
-                EXPECT_GE(higher.power, 0);
-                EXPECT_GE(higher.defense, 0);
-            }
+            const ChickenStats one = StatsFor(t.pic, type, 1);
+            const ChickenStats twenty = StatsFor(t.pic, type, 20);
+            EXPECT_EQ(twenty,
+                      (ChickenStats{20 * one.health, 20 * one.power, 20 * one.defense, 20 * one.speed}))
+                << t.name << " type " << type;
+            EXPECT_GE(one.power, 0);
+            EXPECT_GE(one.defense, 0);
+            EXPECT_GE(one.speed, 0);
         }
     }
 }

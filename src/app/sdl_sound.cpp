@@ -108,7 +108,7 @@ void SdlMusicDevice::play() {
         return;
     }
     started_ = Mix_PlayMusic(music_, 0) == 0;
-    startTime_ = std::chrono::steady_clock::now();
+    startTime_ = clock_();
 }
 
 void SdlMusicDevice::close() {
@@ -127,7 +127,7 @@ bool SdlMusicDevice::atEnd() const {
         return true;
     }
     if (length_ > 0) {
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - startTime_;
+        const std::chrono::duration<double> elapsed = clock_() - startTime_;
         return elapsed.count() >= length_;
     }
     return Mix_PlayingMusic() == 0;

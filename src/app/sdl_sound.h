@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 
 #include "core/music.h"
 #include "core/sound.h"
@@ -32,7 +33,10 @@ private:
 // piece comes from the file's own playing time measured against the clock since play().
 class SdlMusicDevice : public MusicDevice {
 public:
-    explicit SdlMusicDevice(const SdlAudio& audio) : audio_(audio) {}
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // `clock` measures the playing time; tests pass a hand-driven one.
+    explicit SdlMusicDevice(const SdlAudio& audio, Clock clock = std::chrono::steady_clock::now)
+        : audio_(audio), clock_(std::move(clock)) {}
     ~SdlMusicDevice() override;
     bool open(const QString& path) override;
     void play() override;
@@ -45,6 +49,7 @@ public:
 private:
     void forget();
     const SdlAudio& audio_;
+    Clock clock_;
     _Mix_Music* music_ = nullptr;
     QString loadedPath_;
     double length_ = 0;
