@@ -5,7 +5,10 @@
 #include "core/frm_options.h"
 #include "core/frm_story.h"
 #include "core/frm_title.h"
+#include "cutscenes/frm_end.h"
+#include "cutscenes/frm_intro.h"
 #include "tools/frm_calculator.h"
+#include "tools/frm_magazine.h"
 #include "tools/frm_main.h"
 #include "ui/navigator.h"
 #include "world/frm_map.h"
@@ -30,6 +33,9 @@ void RegisterScreens(Navigator& navigator) {
     navigator.setOpener(ScreenId::Client, ShowClient);
     navigator.setOpener(ScreenId::Calculator, ShowCalculator);
     navigator.setOpener(ScreenId::Options, ShowOptions);
+    navigator.setOpener(ScreenId::Intro, ShowIntro);
+    navigator.setOpener(ScreenId::End, ShowEnd);
+    navigator.setOpener(ScreenId::Magazine, ShowMagazine);
     navigator.setOpener(ScreenId::Map, ShowMap);
     navigator.setOpener(ScreenId::MapEditor, ShowMapEditor);
     navigator.setOpener(ScreenId::Game, ShowGame);

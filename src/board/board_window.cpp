@@ -1,0 +1,89 @@
+#include "board/board_window.h"
+
+#include "platform/dialogs.h"
+#include "platform/widgets.h"
+#include "tools/board_module.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace QtWebEngineCore {
+// The engine's own set-up (an OpenGL context its renderers share). It normally runs before the application
+// object exists; the board's module is loaded long after, so the board runs it, once, before its first web
+// object. Without it the engine finds no shared context and crashes.
+Q_DECL_IMPORT void initialize();
+} // namespace QtWebEngineCore
+
+BoardWindow::BoardWindow(Dialogs& dialogs, const QString& address) : dialogs_(dialogs), address_(address) {
+    setObjectName(QStringLiteral("frmMagazine"));
+    SetupScreen(*this, 719, 544, false);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, GameColor::Black);
+    setPalette(p);
+
+    // A private profile: the board leaves no cookies or cache behind in the player's home.
+    auto* profile = new QWebEngineProfile(this);
+    WebBrowser1 = new QWebEngineView(this);
+    WebBrowser1->setPage(new QWebEnginePage(profile, WebBrowser1));
+    WebBrowser1->setGeometry(0, 0, 721, 489);
+
+    Command1 = new QPushButton(QStringLiteral("&Close"), this);
+    Command1->setGeometry(0, 488, 721, 17);
+    connect(Command1, &QPushButton::clicked, this, &BoardWindow::closeBoard);
+
+    LabelStyle note;
+    note.family = QStringLiteral("MS Sans Serif");
+    note.pointSize = 8.25;
+    note.bold = true;
+    note.color = GameColor::Red;
+    note.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    Label1 = MakeLabel(this, 0, 512, 721, 25, kBoardNote, note);
+    Label1->setTextFormat(Qt::PlainText);
+}
+
+BoardWindow::~BoardWindow() {
+    // The page goes before its profile.
+    delete WebBrowser1;
+}
+
+void BoardWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!navigated_) {
+        navigated_ = true;
+        navigate();
+    }
+}
+
+void BoardWindow::navigate() {
+    const QUrl url(address_, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        // The request cannot even be made: say why; the window stays open and can be closed.
+        dialogs_.messageBox(url.isValid() ? QStringLiteral("Unsupported address: ") + address_
+                                          : url.errorString(),
+                            MsgButtons::Ok, MsgIcon::Error, QString());
+        return;
+    }
+    WebBrowser1->load(url);
+}
+
+void BoardWindow::closeBoard() {
+    WebBrowser1->stop();
+    close();
+}
+
+// The module's one entry point: builds the window; the game shows it.
+extern "C" Q_DECL_EXPORT QWidget* VorlundCreateBoard(Dialogs* dialogs, const QString* address) {
+    // Chromium refuses to start its sandbox as root; only then run without it.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    QtWebEngineCore::initialize();
+    return new BoardWindow(*dialogs, *address);
+}

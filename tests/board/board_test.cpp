@@ -1,0 +1,172 @@
+// The community board against a page served on 127.0.0.1. The only test process that loads the web
+// engine: it goes through the board module exactly as the game does.
+#include <gtest/gtest.h>
+
+#include "support/test_game.h"
+#include "tools/board_module.h"
+#include "tools/frm_magazine.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <functional>
+
+// The web engine's own code (Chromium) mixes allocators in ways AddressSanitizer reports as mismatched
+// deletes, and keeps process-wide allocations to the end; neither is the board's doing.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6WebEngineCore\nleak:libQt6WebEngineWidgets\nleak:libnss3\nleak:libfontconfig\n";
+}
+
+namespace {
+const QString kModule = QStringLiteral(VORLUND_OUT_DIR "/") + kBoardModuleName;
+const QByteArray kTitle = "Vorlund Test Board";
+
+// Answers every request with one small page and remembers the paths asked for.
+class PageServer {
+public:
+    PageServer() {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    paths.push_back(QString::fromLatin1(request.split(' ').value(1)));
+                    const QByteArray body =
+                        "<html><head><title>" + kTitle + "</title></head><body>Hello</body></html>";
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: "
+                                  "close\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url() const {
+        return QStringLiteral("http://127.0.0.1:%1/vorlund/chat/shoutbox.php").arg(server_.serverPort());
+    }
+    std::vector<QString> paths;
+
+private:
+    QTcpServer server_;
+};
+
+// Lets events run until `done` holds; a guard against a stuck engine, not a speed target.
+bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 60000) {
+        QTest::qWait(50);
+    }
+    return done();
+}
+
+QWidget* viewOf(QWidget& board) {
+    for (QWidget* child : board.findChildren<QWidget*>()) {
+        if (child->inherits("QWebEngineView")) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+struct BoardRun {
+    bool opened = false;
+    bool loaded = false;
+    bool loadOk = false;
+    QString title;
+    bool closedByButton = false;
+};
+
+// Opens the board at `address` and, once it has loaded (or failed to), presses Close.
+BoardRun runBoard(TestGame& game, const QString& address) {
+    BoardRun run;
+    qputenv(kBoardAddressVariable, address.toUtf8());
+    game.dialogs.onModal = [&](QWidget& board) {
+        run.opened = true;
+        EXPECT_EQ(board.objectName(), QStringLiteral("frmMagazine"));
+        EXPECT_EQ(board.size(), QSize(719, 544));
+        auto* close = board.findChild<QPushButton*>();
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), QStringLiteral("&Close"));
+        EXPECT_EQ(close->geometry(), QRect(0, 488, 721, 17));
+        auto* note = board.findChild<QLabel*>();
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text(), kBoardNote);
+        QWidget* view = viewOf(board);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->geometry(), QRect(0, 0, 721, 489));
+        QSignalSpy finished(view, SIGNAL(loadFinished(bool)));
+        run.loaded = waitFor([&] { return !finished.isEmpty(); });
+        if (run.loaded) {
+            run.loadOk = finished.first().first().toBool();
+            if (run.loadOk) {
+                waitFor([&] { return view->property("title").toString() == QString::fromLatin1(kTitle); });
+            }
+        }
+        run.title = view->property("title").toString();
+        // Alt+C is the button's access key; the headless platform activates no window to press it in.
+        EXPECT_EQ(close->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+        QTest::mouseClick(close, Qt::LeftButton);
+        run.closedByButton = !board.isVisible();
+    };
+    OpenBoardFrom(game.ctx, kModule);
+    qunsetenv(kBoardAddressVariable);
+    return run;
+}
+} // namespace
+
+TEST(CommunityBoardPage, LoadsTheLocalPageAndCloses) {
+    PageServer server;
+    TestGame game;
+    const BoardRun run = runBoard(game, server.url());
+    EXPECT_TRUE(run.opened);
+    EXPECT_TRUE(run.loaded);
+    EXPECT_TRUE(run.loadOk);
+    EXPECT_EQ(run.title, QString::fromLatin1(kTitle));
+    EXPECT_TRUE(run.closedByButton);
+    ASSERT_FALSE(server.paths.empty());
+    EXPECT_EQ(server.paths.front(), QStringLiteral("/vorlund/chat/shoutbox.php"));
+    EXPECT_TRUE(game.dialogs.messages.empty());
+}
+
+TEST(CommunityBoardPage, UnreachableBoardStillClosesCleanly) {
+    // A port that was free a moment ago: nothing listens there now.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    TestGame game;
+    const BoardRun run =
+        runBoard(game, QStringLiteral("http://127.0.0.1:%1/vorlund/chat/shoutbox.php").arg(port));
+    EXPECT_TRUE(run.opened);
+    EXPECT_FALSE(run.loadOk);
+    EXPECT_TRUE(run.closedByButton);
+    EXPECT_TRUE(game.dialogs.messages.empty()) << "the browser shows an unreachable page in its own way";
+}
+
+TEST(CommunityBoardPage, AnAddressThatCannotBeRequestedIsReported) {
+    TestGame game;
+    bool closed = false;
+    qputenv(kBoardAddressVariable, "ftp://127.0.0.1/vorlund/chat/shoutbox.php");
+    game.dialogs.onModal = [&](QWidget& board) {
+        EXPECT_TRUE(board.isVisible()) << "the window stays open";
+        board.findChild<QPushButton*>()->click();
+        closed = !board.isVisible();
+    };
+    OpenBoardFrom(game.ctx, kModule);
+    qunsetenv(kBoardAddressVariable);
+    ASSERT_EQ(game.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(game.dialogs.messages[0].text.contains(QStringLiteral("ftp://127.0.0.1")));
+    EXPECT_TRUE(closed);
+}

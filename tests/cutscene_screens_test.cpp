@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "core/picture_library.h"
+#include "core/tables.h"
+#include "cutscenes/frm_end.h"
+#include "cutscenes/frm_intro.h"
+#include "platform/widgets.h"
+#include "support/test_game.h"
+#include "tools/board_module.h"
+#include "tools/frm_magazine.h"
+#include "ui/navigator.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+// Pictures as the game has them, so the screens draw real backdrops and figures.
+PictureLibrary& gamePictures() {
+    static PictureLibrary* library = [] {
+        auto* l = new PictureLibrary;
+        const QString error = l->loadReplaceable(QStringLiteral(VORLUND_OUT_DIR "/"), [] {});
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return l;
+    }();
+    return *library;
+}
+
+// Checks that the screen draws what its player says, control by control.
+void expectDrawn(const CutsceneScreen& screen, const CutsceneView& view) {
+    EXPECT_EQ(screen.Label2->text(), view.line);
+    EXPECT_EQ(screen.Image1->pixmap().isNull(), view.portrait == kNoPicture);
+    EXPECT_EQ(screen.Image2->pixmap().isNull(), view.backdrop == kNoPicture);
+    for (int place = 0; place < kFigurePlaces; ++place) {
+        if (screen.pic[place]) {
+            EXPECT_EQ(screen.pic[place]->isVisibleTo(&screen), view.figures[place].visible())
+                << "pic " << place;
+        } else {
+            EXPECT_FALSE(view.figures[place].visible()) << "no control for pic " << place;
+        }
+    }
+}
+
+// With VORLUND_SHOTS set to a folder, saves what the screen looks like, for a person to look at.
+void saveShot(QWidget& screen, const QString& name) {
+    const QString dir = qEnvironmentVariable("VORLUND_SHOTS");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        screen.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+}
+} // namespace
+
+TEST(IntroScreen, PlaysFromTheTitleEntryAndAnyKeyCloses) {
+    TestGame game;
+    game.ctx.pictures = &gamePictures();
+    bool ran = false;
+    game.dialogs.onModal = [&](QWidget& w) {
+        auto* intro = qobject_cast<frmIntro*>(&w);
+        ASSERT_NE(intro, nullptr);
+        ran = true;
+        EXPECT_EQ(intro->size(), QSize(800, 600));
+        EXPECT_EQ(intro->Label2->geometry(), QRect(112, 520, 665, 57));
+        EXPECT_EQ(intro->Image2->geometry(), QRect(16, 16, 769, 465));
+        EXPECT_EQ(intro->Image1->geometry(), QRect(24, 504, 72, 72));
+        EXPECT_EQ(intro->pic[3]->geometry(), QRect(576, 376, 36, 60));
+        EXPECT_EQ(intro->pic[5]->geometry(), QRect(496, 384, 36, 36));
+        EXPECT_TRUE(intro->Label2->wordWrap());
+        EXPECT_EQ(QFontInfo(intro->Label2->font()).pixelSize(), 21);
+        EXPECT_TRUE(intro->tmrShow->isActive());
+        EXPECT_EQ(intro->tmrShow->interval(), 6000);
+        expectDrawn(*intro, intro->player().view());
+        saveShot(*intro, QStringLiteral("intro_00_jo"));
+        for (int step = 0; step < 20; ++step) {
+            intro->tick();
+            expectDrawn(*intro, intro->player().view());
+            if (step == 13) {
+                saveShot(*intro, QStringLiteral("intro_13_kitty"));
+            }
+            if (step == 19) {
+                saveShot(*intro, QStringLiteral("intro_19_kan"));
+            }
+        }
+        QTest::keyClick(intro, Qt::Key_Q);
+        EXPECT_TRUE(intro->player().closed());
+        EXPECT_FALSE(intro->tmrShow->isActive());
+        EXPECT_FALSE(intro->isVisible());
+    };
+    OpenScreen(game.ctx, ScreenId::Intro);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(game.dialogs.modalScreens, std::vector<QString>{QStringLiteral("frmIntro")});
+    EXPECT_EQ(game.sound.music, (std::vector<int>{1, 2}));
+}
+
+TEST(IntroScreen, ClosesItselfAfterTheLastStep) {
+    TestGame game;
+    game.dialogs.onModal = [&](QWidget& w) {
+        auto& intro = static_cast<frmIntro&>(w);
+        for (int i = 0; i < 45; ++i) {
+            intro.tick();
+        }
+        EXPECT_TRUE(intro.isVisible()) << "the last line stays six seconds more";
+        intro.tick();
+        EXPECT_FALSE(intro.isVisible());
+    };
+    OpenScreen(game.ctx, ScreenId::Intro);
+    EXPECT_EQ(game.sound.music, (std::vector<int>{1, 2}));
+}
+
+TEST(EndScreen, SceneBeforeAFightSkipsOnAKey) {
+    TestGame game;
+    game.ctx.pictures = &gamePictures();
+    game.state().TrainerPic = Pic::Paula;
+    game.state().GameLevel = 7;
+    game.dialogs.onModal = [&](QWidget& w) {
+        auto* end = qobject_cast<frmEnd*>(&w);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->pic[ScenePlace::Player]->geometry(), QRect(208, 368, 41, 65));
+        EXPECT_EQ(end->pic[ScenePlace::Other]->geometry(), QRect(560, 368, 41, 65));
+        EXPECT_EQ(end->pic[ScenePlace::Joiner]->geometry(), QRect(280, 368, 41, 65));
+        EXPECT_EQ(end->pic[ScenePlace::Joiner2]->geometry(), QRect(200, 424, 41, 65));
+        expectDrawn(*end, end->player().view());
+        EXPECT_TRUE(end->Label2->text().startsWith(QStringLiteral("Show yourself Myst!")));
+        end->tick();
+        QTest::keyClick(end, Qt::Key_Space);
+        EXPECT_FALSE(end->isVisible());
+        EXPECT_FALSE(end->leadsToTitle());
+    };
+    RecordingNavigator navigator(game.ctx, {ScreenId::End});
+    game.ctx.navigator = &navigator;
+    OpenScreen(game.ctx, ScreenId::End);
+    EXPECT_EQ(game.sound.music, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(navigator.opened.empty()) << "the fight follows; no title";
+}
+
+TEST(EndScreen, EndingRunsIntoTheCreditsAndLeavesForTheTitle) {
+    TestGame game;
+    game.ctx.pictures = &gamePictures();
+    game.state().TrainerPic = Pic::Frank;
+    game.state().GameLevel = 8;
+    game.dialogs.onModal = [&](QWidget& w) {
+        auto& end = static_cast<frmEnd&>(w);
+        saveShot(end, QStringLiteral("end_frank_099"));
+        while (end.player().step() < kCreditsLastStep) {
+            QTest::keyClick(&end, Qt::Key_Return);
+            ASSERT_TRUE(end.isVisible())
+                << "no key ends the ending before THE END, step " << end.player().step();
+            end.tick();
+            expectDrawn(end, end.player().view());
+            const int step = end.player().step();
+            if (step == 104 || step == 110) {
+                saveShot(end, QStringLiteral("end_frank_%1").arg(step));
+            }
+            if (step == 1009 || step == 1011) {
+                saveShot(end, QStringLiteral("credits_%1").arg(step));
+            }
+        }
+        EXPECT_EQ(end.Label2->text(), QStringLiteral("THE END"));
+        QTest::keyClick(&end, Qt::Key_Return);
+        EXPECT_FALSE(end.isVisible());
+        EXPECT_TRUE(end.leadsToTitle());
+    };
+    RecordingNavigator navigator(game.ctx, {ScreenId::End});
+    game.ctx.navigator = &navigator;
+    OpenScreen(game.ctx, ScreenId::End);
+    EXPECT_EQ(navigator.opened, std::vector<ScreenId>{ScreenId::Title});
+    EXPECT_EQ(game.sound.music, std::vector<int>{16});
+}
+
+TEST(EndScreen, ScenesDrawAsTheirPlayersSay) {
+    // One scene of each kind at a few steps; VORLUND_SHOTS keeps pictures of them for a person to look at.
+    struct Case {
+        int trainer;
+        int level;
+        int ticks;
+        const char* name;
+    };
+    for (const Case& c : {Case{Pic::Nina, 6, 2, "scene_nina_town"}, Case{Pic::Kan, 7, 1, "scene_kan_final"},
+                          Case{Pic::Ryu, 8, 9, "end_ryu_142"}, Case{Pic::Kan, 8, 5, "end_kan_22"}}) {
+        TestGame game;
+        game.ctx.pictures = &gamePictures();
+        game.state().TrainerPic = static_cast<byte_t>(c.trainer);
+        game.state().GameLevel = static_cast<byte_t>(c.level);
+        frmEnd end(game.ctx);
+        end.show();
+        for (int i = 0; i < c.ticks; ++i) {
+            end.tick();
+        }
+        expectDrawn(end, end.player().view());
+        EXPECT_FALSE(end.Label2->text().isEmpty());
+        saveShot(end, QString::fromLatin1(c.name));
+    }
+}
+
+TEST(CommunityBoard, AddressComesFromTheVariableWhenSet) {
+    qunsetenv(kBoardAddressVariable);
+    EXPECT_EQ(BoardAddress(), kBoardAddress);
+    EXPECT_TRUE(kBoardAddress.endsWith(QStringLiteral("/vorlund/chat/shoutbox.php")));
+    qputenv(kBoardAddressVariable, "  ");
+    EXPECT_EQ(BoardAddress(), kBoardAddress);
+    qputenv(kBoardAddressVariable, "http://127.0.0.1:8123/vorlund/chat/shoutbox.php");
+    EXPECT_EQ(BoardAddress(), QStringLiteral("http://127.0.0.1:8123/vorlund/chat/shoutbox.php"));
+    qunsetenv(kBoardAddressVariable);
+}
+
+TEST(CommunityBoard, MissingModuleIsReportedAndTheGameGoesOn) {
+    TestGame game;
+    OpenBoardFrom(game.ctx, game.file(QStringLiteral("no_such_board.so")));
+    ASSERT_EQ(game.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(
+        game.dialogs.messages[0].text.startsWith(QStringLiteral("The community board could not be loaded.")));
+    EXPECT_TRUE(game.dialogs.modalScreens.empty());
+    EXPECT_TRUE(game.navigator.hasOpener(ScreenId::Magazine));
+}
