@@ -110,8 +110,8 @@ TEST_F(FrmFightTest, OpensWithItsLayout) {
         {screen->Label4, {344, 40, 0, 0}},
         {screen->lblHP1, {166, 8, 0, 0}},
         {screen->lblBEH1, {166, 24, 0, 0}},
-        {screen->lblHP2, {550, 8, 0, 0}},
-        {screen->lblBEH2, {550, 24, 0, 0}},
+        {screen->lblHP2, {526, 8, 40, 17}}, // right-aligned, ending where a two-digit number at 550 ends
+        {screen->lblBEH2, {526, 24, 40, 17}},
         {screen->lblBlock1, {88, 56, 0, 0}},
         {screen->lblBlock2, {568, 56, 0, 0}},
         {screen->weapon[0], {88, 72, 17, 17}},
