@@ -14,6 +14,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 namespace {
@@ -313,4 +316,168 @@ TEST_F(ArcadeFixture, BackdropCaptionsArePlainBlack) {
         EXPECT_EQ(check->palette().color(QPalette::WindowText), GameColor::Black);
     }
     EXPECT_EQ(screen->Line1->palette().color(QPalette::Window), GameColor::Black);
+}
+
+// Inside an open frame the keys move the sliders: Up/Down (or Tab) pick the row, Left/Right step it,
+// Page Up/Down move a tenth of the range, Home/End go to the ends. Nothing behind the frame changes.
+TEST_F(ArcadeFixture, FrameKeysMoveItsSlidersAndNothingBehindIt) {
+    struct Case {
+        const char* what;
+        bool wasd; // the player's own bindings instead of the arrows
+    };
+    for (const Case& c : {Case{"arrow keys", false}, Case{"the player's keys", true}}) {
+        SCOPED_TRACE(c.what);
+        open();
+        if (c.wasd) {
+            GameState& s = game.state();
+            s.KeyRight = 68; // D
+            s.KeyLeft = 65;  // A
+            s.KeyUp = 87;    // W
+            s.KeyDown = 83;  // S
+        }
+        const Qt::Key right = c.wasd ? Qt::Key_D : Qt::Key_Right;
+        const Qt::Key left = c.wasd ? Qt::Key_A : Qt::Key_Left;
+        const Qt::Key up = c.wasd ? Qt::Key_W : Qt::Key_Up;
+        const Qt::Key down = c.wasd ? Qt::Key_S : Qt::Key_Down;
+        const ArcadeSettings before = screen->currentSettings();
+
+        EXPECT_EQ(screen->frameRow(), -1);
+        screen->Command1[1]->click();
+        EXPECT_EQ(screen->frameRow(), 0) << "the frame opens on its first row";
+        EXPECT_EQ(screen->rowCaption[1][0]->textColor(), GameColor::DarkRed);
+        key(right);
+        key(right);
+        EXPECT_EQ(screen->slider(1, 0)->value(), 7);
+        EXPECT_EQ(screen->valueLabel(1, 0)->text(), QStringLiteral("7"));
+        key(Qt::Key_PageUp);
+        EXPECT_EQ(screen->slider(1, 0)->value(), 17) << "a page of health is 10";
+        key(left);
+        key(Qt::Key_PageDown);
+        EXPECT_EQ(screen->slider(1, 0)->value(), 6);
+        key(Qt::Key_End);
+        EXPECT_EQ(screen->slider(1, 0)->value(), 100);
+        key(down);
+        EXPECT_EQ(screen->frameRow(), 1);
+        EXPECT_EQ(screen->rowCaption[1][0]->textColor(), GameColor::Black);
+        EXPECT_EQ(screen->rowCaption[1][1]->textColor(), GameColor::DarkRed);
+        key(Qt::Key_PageUp);
+        EXPECT_EQ(screen->slider(1, 1)->value(), 10) << "a page of power is 5";
+        key(up);
+        key(up);
+        EXPECT_EQ(screen->frameRow(), 5) << "Up from the first row wraps to armor";
+        key(Qt::Key_PageUp);
+        key(Qt::Key_PageUp);
+        key(Qt::Key_PageUp);
+        key(Qt::Key_PageUp);
+        EXPECT_EQ(screen->slider(1, 5)->value(), 3) << "armor pages one at a time and stops at 3";
+        QTest::keyClick(screen.get(), Qt::Key_Tab);
+        EXPECT_EQ(screen->frameRow(), 0);
+        QTest::keyClick(screen.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(screen->frameRow(), 5);
+        key(Qt::Key_Home);
+        EXPECT_EQ(screen->slider(1, 5)->value(), 0);
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(screen->frame1[1]->isVisible()) << "Escape does nothing in a frame";
+
+        ArcadeSettings expected = before;
+        expected.playerStats = {100, 10, 5, 5, 1, 0};
+        EXPECT_EQ(screen->currentSettings(), expected) << "only the frame's sliders changed";
+        EXPECT_TRUE(game.sound.effects.empty());
+
+        key(Qt::Key_Return);
+        EXPECT_FALSE(screen->frame1[1]->isVisible());
+        EXPECT_EQ(screen->frameRow(), -1);
+        EXPECT_EQ(screen->rowCaption[1][0]->textColor(), GameColor::Black);
+        EXPECT_EQ(game.sound.effects, std::vector<int>{2});
+        key(right);
+        EXPECT_EQ(screen->selectionIndex(), 1) << "the menu has the keys again";
+        EXPECT_EQ(screen->currentSettings(), expected);
+        screen.reset();
+        game.sound.effects.clear();
+    }
+}
+
+TEST_F(ArcadeFixture, TheOpponentFrameEndsOnItsTypeList) {
+    open();
+    screen->Command1[0]->click();
+    const int types = screen->Combo6->count();
+    ASSERT_EQ(screen->Combo6->currentIndex(), types - 1) << "\"Random\" on a fresh file";
+    key(Qt::Key_Up);
+    EXPECT_EQ(screen->frameRow(), 6);
+    EXPECT_EQ(screen->lbl8[19]->textColor(), GameColor::DarkRed);
+    key(Qt::Key_Right);
+    EXPECT_EQ(screen->Combo6->currentIndex(), types - 1) << "the list does not wrap";
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    EXPECT_EQ(screen->currentSettings().opponentType, types - 3);
+    key(Qt::Key_Home);
+    EXPECT_EQ(screen->currentSettings().opponentType, 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(screen->frameRow(), 0);
+    key(Qt::Key_Right);
+    EXPECT_EQ(screen->slider(0, 0)->value(), 6);
+    EXPECT_EQ(screen->slider(1, 0)->value(), 5) << "the player's frame is not the open one";
+    EXPECT_EQ(screen->currentSettings().playerStats, (StatValues{5, 5, 5, 5, 1, 0}));
+}
+
+// One click in the trough moves a page, a tenth of the range: 5 to 100 in ten clicks, not ninety-five.
+TEST_F(ArcadeFixture, ATroughClickMovesATenthOfTheRange) {
+    open();
+    const int pages[6] = {10, 5, 5, 5, 1, 1};
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(screen->slider(0, row)->pageStep(), pages[row]) << row;
+        EXPECT_EQ(screen->slider(1, row)->pageStep(), pages[row]) << row;
+    }
+    screen->Command1[1]->click();
+    QScrollBar* health = screen->slider(1, 0);
+    QStyleOptionSlider option;
+    option.initFrom(health);
+    option.orientation = Qt::Horizontal;
+    option.minimum = health->minimum();
+    option.maximum = health->maximum();
+    option.sliderPosition = health->value();
+    option.sliderValue = health->value();
+    option.pageStep = health->pageStep();
+    option.singleStep = health->singleStep();
+    const QRect trough =
+        health->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, health);
+    ASSERT_FALSE(trough.isEmpty());
+    QTest::mouseClick(health, Qt::LeftButton, Qt::NoModifier, trough.center());
+    EXPECT_EQ(health->value(), 15);
+    EXPECT_EQ(screen->currentSettings().playerStats[0], 15);
+    EXPECT_EQ(screen->frameRow(), 0);
+    QScrollBar* power = screen->slider(1, 1);
+    QTest::mouseClick(power, Qt::LeftButton, Qt::NoModifier, trough.center());
+    EXPECT_EQ(power->value(), 10);
+    EXPECT_EQ(screen->frameRow(), 1) << "the slider used with the mouse takes the keys";
+    key(Qt::Key_Right);
+    EXPECT_EQ(power->value(), 11);
+}
+
+// The frame's caption starts inside the frame, and each "Custom" box shows its whole box and text, clear of
+// the "+" beside it.
+TEST_F(ArcadeFixture, FrameCaptionAndCustomBoxesAreNotCut) {
+    open();
+    for (QGroupBox* frame : screen->frame1) {
+        SCOPED_TRACE(frame->title().toStdString());
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.lineWidth = 1;
+        const QRect label =
+            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        EXPECT_GE(label.left(), 4);
+        EXPECT_GE(label.width(), frame->fontMetrics().horizontalAdvance(frame->title()));
+        EXPECT_GE(label.top(), 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+        QCheckBox* check = screen->Check1[i];
+        QPushButton* plus = screen->Command1[i];
+        SCOPED_TRACE(i);
+        EXPECT_GE(check->height(), check->sizeHint().height()) << "the box is not cut at the bottom";
+        EXPECT_GE(check->width(), check->sizeHint().width()) << "nor its text at the right";
+        EXPECT_LT(check->geometry().right(), plus->geometry().left()) << "the text stops before the +";
+        EXPECT_NEAR(check->geometry().center().y(), plus->geometry().center().y(), 1);
+    }
 }

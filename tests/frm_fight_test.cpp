@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "platform/widgets.h"
 #include "support/test_game.h"
+#include "ui/pixel_picture.h"
 
 namespace {
 
@@ -110,8 +111,8 @@ TEST_F(FrmFightTest, OpensWithItsLayout) {
         {screen->Label4, {344, 40, 0, 0}},
         {screen->lblHP1, {166, 8, 0, 0}},
         {screen->lblBEH1, {166, 24, 0, 0}},
-        {screen->lblHP2, {550, 8, 0, 0}},
-        {screen->lblBEH2, {550, 24, 0, 0}},
+        {screen->lblHP2, {526, 8, 40, 17}}, // right-aligned, ending where a two-digit number at 550 ends
+        {screen->lblBEH2, {526, 24, 40, 17}},
         {screen->lblBlock1, {88, 56, 0, 0}},
         {screen->lblBlock2, {568, 56, 0, 0}},
         {screen->weapon[0], {88, 72, 17, 17}},
@@ -428,3 +429,76 @@ TEST(ChickenWalker, BoxStepAndFrames) {
 }
 
 } // namespace
+
+// Three-digit HP and behavior numbers stand beside their bars, never on them.
+TEST_F(FrmFightTest, ThreeDigitNumbersFitBesideTheirBars) {
+    GameState& s = game.state();
+    s.ChickenHP[1] = 100;
+    s.ChickenMaxHP[1] = 100;
+    s.OppMaxHP = 250;
+    s.GameType = 3; // both start with full behavior
+    open();
+    ASSERT_EQ(screen->lblHP2->text(), QStringLiteral("250"));
+    ASSERT_EQ(screen->lblBEH2->text(), QStringLiteral("100"));
+    ASSERT_EQ(screen->lblHP1->text(), QStringLiteral("100"));
+    struct Pair {
+        QLabel* number;
+        QWidget* bar;
+    };
+    for (const Pair& p : {Pair{screen->lblHP1, screen->speed[0]}, Pair{screen->lblBEH1, screen->speed[2]},
+                          Pair{screen->lblHP2, screen->speed[1]}, Pair{screen->lblBEH2, screen->speed[3]}}) {
+        SCOPED_TRACE(p.number->text().toStdString());
+        const int advance = p.number->fontMetrics().horizontalAdvance(p.number->text());
+        const QRect box = p.number->geometry();
+        ASSERT_GE(box.width(), advance) << "the whole number is shown";
+        const int left = (p.number->alignment() & Qt::AlignRight) ? box.right() + 1 - advance : box.left();
+        const QRect text(left, box.top(), advance, box.height());
+        const QRect bar = p.bar->geometry();
+        ASSERT_TRUE(text.top() <= bar.bottom() && text.bottom() >= bar.top()) << "on the bar's row";
+        EXPECT_FALSE(text.intersects(bar));
+    }
+    EXPECT_LT(screen->lblBEH2->geometry().right(), screen->speed[3]->x());
+}
+
+TEST(WholeScale, LargestWholeFactorThatFits) {
+    struct Case {
+        QSize picture, box;
+        int factor;
+    };
+    const Case cases[] = {
+        {{21, 30}, {41, 65}, 2}, // a figure doubles, one pixel over its box's width
+        {{41, 65}, {41, 65}, 1}, {{10, 10}, {35, 35}, 3}, {{72, 72}, {65, 65}, 0},
+        {{30, 30}, {56, 56}, 1}, {{0, 0}, {41, 65}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WholeScale(c.picture, c.box), c.factor) << c.picture.width() << "x" << c.picture.height()
+                                                          << " in " << c.box.width() << "x" << c.box.height();
+    }
+}
+
+// The hero's figure (21 x 30) is drawn doubled, pixel for pixel, standing on the bottom of its box.
+TEST_F(FrmFightTest, TrainerFiguresKeepTheirPixels) {
+    PictureLibrary library;
+    QImage checker(21, 30, QImage::Format_RGB32);
+    for (int y = 0; y < checker.height(); ++y) {
+        for (int x = 0; x < checker.width(); ++x) {
+            checker.setPixel(x, y, (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+        }
+    }
+    library.replace(PicGroup::img9, Pic::Nina, checker);
+    game.ctx.pictures = &library;
+    open();
+    auto* figure = dynamic_cast<PixelPicture*>(screen->pic[11]);
+    ASSERT_NE(figure, nullptr);
+    const QRect at = figure->pictureRect();
+    EXPECT_EQ(at.size(), QSize(42, 60));
+    EXPECT_EQ(at.bottom(), figure->height() - 1);
+    const QImage shown = figure->grab().toImage();
+    const QRect inside = at.intersected(figure->rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb expected = checker.pixel((x - at.left()) / 2, (y - at.top()) / 2);
+            ASSERT_EQ(shown.pixel(x, y) & 0xffffff, expected & 0xffffff) << x << "," << y;
+        }
+    }
+}

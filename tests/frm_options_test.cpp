@@ -268,3 +268,25 @@ TEST_F(FrmOptionsTest, ShowOptionsOpensTheScreenModally) {
     EXPECT_EQ(dialogs.modalScreens, std::vector<QString>{QStringLiteral("frmOptions")});
     EXPECT_EQ(game.navigator.find(ScreenId::Options), nullptr) << "unloaded when closed";
 }
+
+// The three check boxes are red text on black, box and all, as the screen's bottom strip is black.
+TEST_F(FrmOptionsTest, CheckBoxesAreRedOnBlack) {
+    auto screen = open();
+    for (QCheckBox* box : screen->chkDebug1) {
+        SCOPED_TRACE(box->text().toStdString());
+        const QImage shown = box->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 80 && c.blue() < 80) {
+                    ++red;
+                }
+            }
+        }
+        EXPECT_GT(red, 20) << "red text";
+        // Right of the text, where nothing is drawn but the fill.
+        EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() / 2), GameColor::Black);
+        EXPECT_EQ(shown.pixelColor(shown.width() - 2, 1), GameColor::Black);
+    }
+}

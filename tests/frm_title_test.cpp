@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QTest>
 #include <memory>
 
 #include "core/frm_story.h"
 #include "core/frm_title.h"
+#include "core/picture_library.h"
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
@@ -142,8 +145,42 @@ TEST_F(TitleTest, ItemsAndCaptions) {
                   title.Label3[i]->fontMetrics().horizontalAdvance(kItemCaptions[i]));
     }
     EXPECT_FALSE(title.lbl[0]->text().isEmpty());
-    EXPECT_EQ(title.lbl[0]->textColor(), GameColor::Black);
     EXPECT_EQ(title.lbl[0]->textFormat(), Qt::PlainText);
+}
+
+namespace {
+// Relative luminance as the web's contrast rules define it.
+double Luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+} // namespace
+
+// The footer stands on the bottom of the title picture: its colour must stand out from the stone there.
+TEST_F(TitleTest, FooterReadsOverThePictureBehindIt) {
+    PictureLibrary pictures;
+    ASSERT_TRUE(pictures.loadReplaceable(QStringLiteral(VORLUND_OUT_DIR "/"), [] {}).isEmpty());
+    g.ctx.pictures = &pictures;
+    frmTitle& title = openTitle();
+    const QImage shown = title.picture1->pixmap().toImage().scaled(title.picture1->size());
+    const QRect under = title.lbl[0]->geometry().translated(-title.picture1->pos()).intersected(shown.rect());
+    ASSERT_FALSE(under.isEmpty());
+    double sum = 0;
+    for (int y = under.top(); y <= under.bottom(); ++y) {
+        for (int x = under.left(); x <= under.right(); ++x) {
+            sum += Luminance(shown.pixelColor(x, y));
+        }
+    }
+    const double background = sum / (under.width() * under.height());
+    const double text = Luminance(title.lbl[0]->textColor());
+    const double contrast = (std::max(text, background) + 0.05) / (std::min(text, background) + 0.05);
+    EXPECT_GE(contrast, 4.5) << "text " << text << " on " << background;
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(title.lbl[0]->graphicsEffect());
+    ASSERT_NE(shadow, nullptr) << "a shadow keeps it readable over lighter stones too";
+    EXPECT_LT(Luminance(shadow->color()), 0.05);
 }
 
 TEST_F(TitleTest, KeysMoveTheCursorWithWrapUnderAnyBindings) {

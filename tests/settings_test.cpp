@@ -152,3 +152,57 @@ TEST(RunLoadSequence, ABadTauntFileEndsStartUpWithItsMessageAfterTheSettings) {
                        "again."));
     EXPECT_EQ(ReadFileBytes(game.file(QStringLiteral("config.ini"))), kDefaultConfig);
 }
+
+// A name that list input would cut or trim is written in quotes and comes back whole after a save.
+TEST(SaveSettings, EveryCustomNameComesBackWholeAfterASave) {
+    struct Case {
+        const char* name;
+        const char* line; // line 17 as written
+    };
+    const Case cases[] = {
+        {"Kit, Kat", "\"Kit, Kat\""},
+        {"Lady Cluck", "Lady Cluck"},
+        {"  edges  ", "\"  edges  \""},
+        {"mid\"quote", "mid\"quote"},
+        {",", "\",\""},
+        {"", ""},
+        {"Sir Cluck, III", "\"Sir Cluck, III\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game;
+        SetDefaultSettings(game.state());
+        game.state().CustomName = QString::fromLatin1(c.name);
+        ASSERT_TRUE(SaveSettings(game.ctx));
+        const QByteArray bytes = ReadFileBytes(game.file(QStringLiteral("config.ini")));
+        EXPECT_TRUE(bytes.endsWith("[CUSTOM]\r\n" + QByteArray(c.line) + "\r\n"));
+        game.state().CustomName = QStringLiteral("other");
+        ASSERT_TRUE(LoadSettings(game.ctx));
+        EXPECT_EQ(game.state().CustomName, QString::fromLatin1(c.name));
+    }
+}
+
+// A name typed into the file by hand is taken whole or refused, never cut to its first part.
+TEST(LoadSettings, ACustomNameListInputWouldCutIsRefused) {
+    struct Case {
+        const char* line;
+        bool loads;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Kit, Kat", false, ""},
+        {"\"Kit\" Kat", false, ""},
+        {"\"Kit", false, ""},
+        {"\"Kit, Kat\"", true, "Kit, Kat"},
+        {"  Kit Kat  ", true, "Kit Kat"},
+        {"Kit \"Kat\"", true, "Kit \"Kat\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TestGame game;
+        game.state().CustomName = QStringLiteral("before");
+        ASSERT_TRUE(WriteFileBytes(game.file(QStringLiteral("config.ini")), withLine(17, c.line)));
+        EXPECT_EQ(LoadSettings(game.ctx), c.loads);
+        EXPECT_EQ(game.state().CustomName, c.loads ? QString::fromLatin1(c.name) : QStringLiteral("before"));
+    }
+}

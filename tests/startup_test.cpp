@@ -122,6 +122,63 @@ TEST(SingleInstance, LockOfAKilledCopyIsTakenOverAtOnce) {
     EXPECT_TRUE(AcquireSingleInstance(dir.path()));
 }
 
+// A second copy and a folder the game cannot write to are different failures, each with its own message.
+TEST(SingleInstance, AnUnwritableFolderIsNotReportedAsASecondCopy) {
+    QTemporaryDir root;
+    const QString missing = root.filePath(QStringLiteral("no/such/folder"));
+    const QString file = root.filePath(QStringLiteral("plain-file"));
+    ASSERT_TRUE(WriteFileBytes(file, "x"));
+    const QString readOnly = root.filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("read-only")));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString taken = root.filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("taken")));
+    auto first = AcquireSingleInstance(taken);
+    ASSERT_TRUE(first);
+
+    struct Case {
+        const char* what;
+        QString folder;
+        FolderClaim claim;
+    };
+    std::vector<Case> cases{
+        {"a folder that is not there", missing, FolderClaim::NotWritable},
+        {"a file where the folder should be", file, FolderClaim::NotWritable},
+        {"a folder another copy runs from", taken, FolderClaim::AlreadyRunning},
+    };
+    if (geteuid() != 0) { // the superuser writes into a read-only folder anyway
+        cases.push_back({"a read-only folder", readOnly, FolderClaim::NotWritable});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame game;
+        std::unique_ptr<QLockFile> lock;
+        EXPECT_EQ(ClaimProgramFolder(c.folder, lock), c.claim);
+        EXPECT_FALSE(lock);
+        EXPECT_FALSE(ClaimProgramFolderOrSay(c.folder, game.dialogs, lock));
+        ASSERT_EQ(game.dialogs.messages.size(), 1u);
+        const auto& message = game.dialogs.messages[0];
+        if (c.claim == FolderClaim::AlreadyRunning) {
+            EXPECT_EQ(message.text, QStringLiteral("Vorlund is already running . . ."));
+            EXPECT_EQ(message.title, QStringLiteral("Already Loaded"));
+            EXPECT_EQ(message.icon, MsgIcon::Information);
+        } else {
+            EXPECT_EQ(message.text, FolderNotWritableMessage(c.folder));
+            EXPECT_TRUE(message.text.contains(QDir(c.folder).absolutePath())) << "it says where";
+            EXPECT_FALSE(message.text.contains(QStringLiteral("already running")));
+            EXPECT_EQ(message.icon, MsgIcon::Error);
+        }
+    }
+    EXPECT_TRUE(first->isLocked()) << "the running copy keeps its lock";
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    TestGame game;
+    std::unique_ptr<QLockFile> lock;
+    EXPECT_TRUE(ClaimProgramFolderOrSay(root.path(), game.dialogs, lock));
+    EXPECT_TRUE(lock && lock->isLocked());
+    EXPECT_TRUE(game.dialogs.messages.empty());
+}
+
 TEST(RandomInt, StaysInRangeAndReachesEveryValue) {
     SystemRandom random;
     const std::pair<int, int> cases[] = {{0, 6}, {10, 100}, {1, 1}, {-5, 3}};

@@ -151,3 +151,76 @@ TEST(TextFileReader, MixedTextsAndNumbersInFileOrder) {
     EXPECT_EQ(number, -1);
     EXPECT_TRUE(in->atEnd());
 }
+
+// The conversion behind a number stops at a NUL byte; the item must still be refused whole, like "5junk".
+TEST(TextFileReader, ANulByteInsideANumberIsRefusedLikeOtherJunk) {
+    using namespace Qt::Literals::StringLiterals;
+    const QByteArray cases[] = {" 0\0junk \r\n"_ba, " 5\0 \r\n"_ba, "\0"_ba, " 12\0"_ba, " 5junk \r\n"_ba};
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        TextFileReader in{bytes};
+        long long value = -1;
+        EXPECT_FALSE(in.readNumber(value, -100, 100));
+        EXPECT_EQ(value, -1);
+    }
+    TextFileReader next{" 7 \r\n 8\0 \r\n"_ba};
+    long long value = 0;
+    ASSERT_TRUE(next.readNumber(value, 0, 100));
+    EXPECT_EQ(value, 7);
+    EXPECT_FALSE(next.readNumber(value, 0, 100));
+}
+
+TEST(TextFileReader, AFileLargerThanTheGameEverWritesIsNotOpened) {
+    QTemporaryDir dir;
+    const QString limit = dir.filePath(QStringLiteral("limit.ini"));
+    const QString over = dir.filePath(QStringLiteral("over.ini"));
+    // Valid content padded with blank lines: only the size can make the second one unreadable.
+    QByteArray bytes(" 39 \r\n");
+    bytes.append(TextFileReader::kMaxFileSize - bytes.size(), '\n');
+    for (const auto& [path, content] : {std::pair{limit, bytes}, std::pair{over, bytes + '\n'}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(content), content.size());
+    }
+    std::optional<TextFileReader> atLimit = TextFileReader::open(limit);
+    ASSERT_TRUE(atLimit.has_value()) << "a file of exactly the limit still opens";
+    long long value = 0;
+    ASSERT_TRUE(atLimit->readNumber(value, 0, 100));
+    EXPECT_EQ(value, 39);
+    EXPECT_TRUE(atLimit->atEnd());
+
+    QString error;
+    EXPECT_FALSE(TextFileReader::open(over, &error).has_value());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(TextFileReader, ALineTextIsReadWholeOrRefused) {
+    struct Case {
+        const char* bytes;
+        bool ok;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Kitty\r\n", true, "Kitty"},
+        {"  Lady Cluck  \r\n", true, "Lady Cluck"},
+        {"\"Kit, Kat\"\r\n", true, "Kit, Kat"},
+        {"\"  edges  \"  \r\nnext\r\n", true, "  edges  "},
+        {"mid\"quote\r\n", true, "mid\"quote"},
+        {"Kitty", true, "Kitty"},
+        {"Kitty\r\nKit, Kat\r\n", true, "Kitty"}, // only its own line counts
+        {"Kit, Kat\r\n", false, ""},
+        {"\"Kit\" the great\r\n", false, ""},
+        {"\"Kit\r\nKat\"\r\n", false, ""},
+        {"\"Kit", false, ""},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TextFileReader in{QByteArray(c.bytes)};
+        QString text;
+        EXPECT_EQ(in.readLineText(text), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(text, QString::fromLatin1(c.text));
+        }
+    }
+}

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <csignal>
 #include <cstdlib>
@@ -58,13 +59,49 @@ QString WholeCommandLine(int argc, char** argv) {
 }
 
 std::unique_ptr<QLockFile> AcquireSingleInstance(const QString& programDir) {
-    auto lock = std::make_unique<QLockFile>(QDir(programDir).filePath(QStringLiteral("vorlund.lock")));
-    // Age never makes a lock stale; a dead owner does (QLockFile checks the process id).
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        return nullptr;
-    }
+    std::unique_ptr<QLockFile> lock;
+    ClaimProgramFolder(programDir, lock);
     return lock;
+}
+
+FolderClaim ClaimProgramFolder(const QString& programDir, std::unique_ptr<QLockFile>& lock) {
+    auto candidate = std::make_unique<QLockFile>(QDir(programDir).filePath(QStringLiteral("vorlund.lock")));
+    candidate->setStaleLockTime(0);
+    if (candidate->tryLock(0)) {
+        lock = std::move(candidate);
+        return FolderClaim::Claimed;
+    }
+    if (candidate->error() != QLockFile::LockFailedError) {
+        return FolderClaim::NotWritable;
+    }
+    // A lock file is there. In a folder that takes no new file it may be one a killed copy left behind
+    // that cannot be cleared; either way the game could not keep its files here.
+    QTemporaryFile probe(QDir(programDir).filePath(QStringLiteral("vorlund.XXXXXX")));
+    return probe.open() ? FolderClaim::AlreadyRunning : FolderClaim::NotWritable;
+}
+
+QString FolderNotWritableMessage(const QString& programDir) {
+    return QStringLiteral(
+               "Vorlund cannot write to its folder, so it cannot keep its settings and saved games "
+               "there:\n\n%1\n\nRun the game from a folder you can write to: copy the whole game "
+               "folder into your home folder, for example, and start it from there.")
+        .arg(QDir::toNativeSeparators(QDir(programDir).absolutePath()));
+}
+
+bool ClaimProgramFolderOrSay(const QString& programDir, Dialogs& dialogs, std::unique_ptr<QLockFile>& lock) {
+    switch (ClaimProgramFolder(programDir, lock)) {
+    case FolderClaim::Claimed:
+        return true;
+    case FolderClaim::AlreadyRunning:
+        dialogs.messageBox(kAlreadyRunning, MsgButtons::Ok, MsgIcon::Information,
+                           QStringLiteral("Already Loaded"));
+        return false;
+    case FolderClaim::NotWritable:
+        dialogs.messageBox(FolderNotWritableMessage(programDir), MsgButtons::Ok, MsgIcon::Error,
+                           QStringLiteral("Error"));
+        return false;
+    }
+    return false;
 }
 
 int Main(int argc, char** argv) {
@@ -85,10 +122,7 @@ int Main(int argc, char** argv) {
     ctx.navigator = &navigator;
     ctx.programDir = QCoreApplication::applicationDirPath();
 
-    g_lock = AcquireSingleInstance(ctx.programDir);
-    if (!g_lock) {
-        dialogs.messageBox(QStringLiteral("Vorlund is already running . . ."), MsgButtons::Ok,
-                           MsgIcon::Information, QStringLiteral("Already Loaded"));
+    if (!ClaimProgramFolderOrSay(ctx.programDir, dialogs, g_lock)) {
         return 0;
     }
     std::atexit(releaseLock);

@@ -27,6 +27,13 @@ inline constexpr std::array<StatSlider, 6> kStatSliders{{
 }};
 enum StatRow { Health, Power, Defense, Speed, Attack, Armor };
 
+// How far a click in a slider's trough or Page Up / Page Down moves it: a tenth of its range, rounded, at
+// least one (10 for health, 5 for power, defense and speed, 1 for attack and armor).
+constexpr int SliderPageStep(const StatSlider& slider) {
+    const int step = (slider.max - slider.min + 5) / 10;
+    return step < 1 ? 1 : step;
+}
+
 using StatValues = std::array<int, 6>;
 
 // Everything the arcade options screen keeps in "arcade1.ini", as list indexes and slider values.

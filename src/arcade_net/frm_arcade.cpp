@@ -21,9 +21,21 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 constexpr int kOpponentFrame = 0;
 constexpr int kPlayerFrame = 1;
+// The opponent frame's row after the six sliders: its type list.
+constexpr int kTypeRow = 6;
+
+// Keys a slider takes besides the player's own (virtual-key numbers).
+constexpr int kVkPageUp = 33;
+constexpr int kVkPageDown = 34;
+constexpr int kVkEnd = 35;
+constexpr int kVkHome = 36;
+
+const QColor kFrameGrey(192, 192, 192);
 
 // Slider and value label indexes of each frame's rows (health, power, defense, speed, attack, armor).
 constexpr std::array<std::array<int, 6>, 2> kSliderIndex{{{0, 1, 2, 3, 4, 5}, {11, 10, 9, 8, 7, 6}}};
@@ -87,18 +99,27 @@ QStringList typeList() {
 QCheckBox* makeCheck(QWidget* parent, int x, int y) {
     auto* check = new QCheckBox(QStringLiteral("Custom"), parent);
     check->setFont(GameFont(QStringLiteral("MS Sans Serif"), 8.25));
-    check->setGeometry(x, y, 57, 13);
+    // Tall enough for the box and the text, centred on the "+" beside it; the text stops short of the "+"
+    // (one pixel narrower than the game's 57, with a tighter gap after the box).
+    check->setGeometry(x, y - 2, 55, 17);
+    check->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
     QPalette p = check->palette();
     p.setColor(QPalette::WindowText, GameColor::Black);
     check->setPalette(p);
     return check;
 }
 
-QPushButton* makePlus(QWidget* parent, int x, int y) {
+QPushButton* makePlus(QWidget* parent, QCheckBox* check, int x, int y) {
     auto* button = new QPushButton(QStringLiteral("+"), parent);
     button->setFont(GameFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     button->setGeometry(x, y, 17, 13);
     button->setFocusPolicy(Qt::NoFocus);
+    // Where the system's font is wider, the "+" moves right rather than cover the box's text.
+    const int needed = check->sizeHint().width();
+    if (check->x() + needed >= x) {
+        check->resize(needed, check->height());
+        button->move(check->x() + needed + 1, y);
+    }
     return button;
 }
 } // namespace
@@ -132,7 +153,8 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     Line1->setPalette(linePalette);
 
     const LabelStyle caption = captionStyle();
-    lbl8[1] = MakeLabel(this, 30, 72, 0, 0, QStringLiteral("Game Type:"), caption);
+    // In line with the other captions (not 2 px further left), so no letter peeks out beside an open frame.
+    lbl8[1] = MakeLabel(this, 32, 72, 0, 0, QStringLiteral("Game Type:"), caption);
     QStringList gameTypes;
     for (const char* name : kGameTypes) {
         gameTypes << QString::fromLatin1(name);
@@ -161,7 +183,7 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     }
     Combo2 = makeCombo(this, 32, 232, difficulties);
     Check1[0] = makeCheck(this, 32, 256);
-    Command1[0] = makePlus(this, 88, 256);
+    Command1[0] = makePlus(this, Check1[0], 88, 256);
 
     lbl8[32] = MakeLabel(this, 208, 72, 0, 0, QStringLiteral("Chicken Trainer:"), caption);
     QStringList trainers;
@@ -181,7 +203,7 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     }
     Combo8 = makeCombo(this, 208, 184, ranks);
     Check1[1] = makeCheck(this, 208, 208);
-    Command1[1] = makePlus(this, 264, 208);
+    Command1[1] = makePlus(this, Check1[1], 264, 208);
 
     for (const CaptionHelp& help : kCaptionHelp) {
         const QString text = QString::fromLatin1(help.text);
@@ -206,6 +228,11 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     buildFrame(kPlayerFrame, QStringLiteral("Customize Your Chicken"));
     lbl8[19] = MakeLabel(frame1[kOpponentFrame], 16, 208, 0, 0, QStringLiteral("Chicken Type:"), caption);
     Combo6 = makeCombo(frame1[kOpponentFrame], 48, 240, typeList());
+    connect(Combo6, &QComboBox::activated, this, [this] {
+        if (openFrame_ == kOpponentFrame) {
+            setFrameRow(kTypeRow);
+        }
+    });
     lbl3[2] = MakeLabel(frame1[kOpponentFrame], 240, 240, 0, 0, QStringLiteral("( Return )"), menu);
     lbl3[3] = MakeLabel(frame1[kPlayerFrame], 136, 264, 0, 0, QStringLiteral("( Return )"), menu);
 
@@ -246,7 +273,8 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
         settings_.playerStats[row] = slider(kPlayerFrame, row)->value();
     }
 
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return handleKey(vk); });
+    InstallKeyPreview(*this,
+                      [this](int vk, Qt::KeyboardModifiers modifiers) { return handleKey(vk, modifiers); });
     menu_->setCursor(0);
 }
 
@@ -256,9 +284,15 @@ void frmArcade::buildFrame(int frame, const QString& title) {
     box->setGeometry(32, 72, 329, 297);
     box->setAutoFillBackground(true);
     QPalette p = box->palette();
-    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    p.setColor(QPalette::Window, kFrameGrey);
     p.setColor(QPalette::WindowText, GameColor::Black);
     box->setPalette(p);
+    // The caption sits inside the frame's line, clear of its left edge (the toolkit's own title sat on
+    // the edge and lost its first letter), and the whole frame is opaque, so nothing behind shows through.
+    box->setStyleSheet(QStringLiteral("QGroupBox { background: rgb(192, 192, 192); border: 1px solid "
+                                      "rgb(128, 128, 128); margin: 0px; }"
+                                      "QGroupBox::title { subcontrol-origin: border; subcontrol-position: "
+                                      "top left; left: 8px; top: 3px; padding: 0px 2px; color: black; }"));
     box->hide();
     frame1[frame] = box;
 
@@ -271,9 +305,17 @@ void frmArcade::buildFrame(int frame, const QString& title) {
         bar->setGeometry(96, kRowY[row], 177, 17);
         bar->setRange(spec.min, spec.max);
         bar->setSingleStep(1);
-        bar->setPageStep(1);
+        // A click in the trough moves a tenth of the range, not one step.
+        bar->setPageStep(SliderPageStep(spec));
         bar->setValue(spec.initial);
+        bar->setFocusPolicy(Qt::ClickFocus);
         HScroll1[kSliderIndex[frame][row]] = bar;
+        // Using a slider with the mouse makes its row the one the keys move.
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, frame, row] {
+            if (openFrame_ == frame) {
+                setFrameRow(row);
+            }
+        });
         GameLabel* value = MakeLabel(box, 291, kRowY[row], 0, 0, QString::number(spec.initial), caption);
         lbl8[kValueLabelIndex[frame][row]] = value;
         connect(bar, &QScrollBar::valueChanged, value,
@@ -328,13 +370,98 @@ bool frmArcade::keyPreviewOn() const {
     return menu_->isActive();
 }
 
-bool frmArcade::handleKey(int vk) {
-    for (MenuController* frameMenu : frameMenus_) {
-        if (frameMenu->isActive()) {
-            return frameMenu->handleKey(vk);
-        }
+bool frmArcade::handleKey(int vk, Qt::KeyboardModifiers modifiers) {
+    if (openFrame_ >= 0) {
+        return handleFrameKey(vk, modifiers);
     }
     return menu_->handleKey(vk);
+}
+
+// While a frame is open every key stays in it, so nothing hidden behind it changes: Up and Down (the
+// player's or the arrows) and Tab go from row to row, Left and Right step the row's slider or list, Page Up
+// and Page Down move a slider a page, Home and End to its ends, Select is the frame's "( Return )" and
+// Escape does nothing.
+bool frmArcade::handleFrameKey(int vk, Qt::KeyboardModifiers modifiers) {
+    const GameState& s = ctx_.state;
+    const int rows = frameRows(openFrame_);
+    if (vk == s.KeySelect) {
+        frameMenus_[openFrame_]->activate(0);
+    } else if (vk == s.KeyDown || (vk == Vk::Tab && !(modifiers & Qt::ShiftModifier))) {
+        setFrameRow((frameRow_ + 1) % rows);
+    } else if (vk == s.KeyUp || vk == Vk::Tab) {
+        setFrameRow((frameRow_ + rows - 1) % rows);
+    } else if (vk == s.KeyRight) {
+        stepRow(QAbstractSlider::SliderSingleStepAdd);
+    } else if (vk == s.KeyLeft) {
+        stepRow(QAbstractSlider::SliderSingleStepSub);
+    } else if (vk == Vk::Down) {
+        setFrameRow((frameRow_ + 1) % rows);
+    } else if (vk == Vk::Up) {
+        setFrameRow((frameRow_ + rows - 1) % rows);
+    } else if (vk == Vk::Right) {
+        stepRow(QAbstractSlider::SliderSingleStepAdd);
+    } else if (vk == Vk::Left) {
+        stepRow(QAbstractSlider::SliderSingleStepSub);
+    } else if (vk == kVkPageUp) {
+        stepRow(QAbstractSlider::SliderPageStepAdd);
+    } else if (vk == kVkPageDown) {
+        stepRow(QAbstractSlider::SliderPageStepSub);
+    } else if (vk == kVkHome) {
+        stepRow(QAbstractSlider::SliderToMinimum);
+    } else if (vk == kVkEnd) {
+        stepRow(QAbstractSlider::SliderToMaximum);
+    }
+    return true;
+}
+
+int frmArcade::frameRows(int frame) const {
+    return frame == kOpponentFrame ? kTypeRow + 1 : kTypeRow;
+}
+
+GameLabel* frmArcade::rowLabel(int frame, int row) const {
+    return row == kTypeRow ? lbl8[19] : rowCaption.at(frame).at(row);
+}
+
+QWidget* frmArcade::rowControl(int frame, int row) const {
+    return row == kTypeRow ? static_cast<QWidget*>(Combo6) : slider(frame, row);
+}
+
+int frmArcade::frameRow() const {
+    return openFrame_ >= 0 ? frameRow_ : -1;
+}
+
+void frmArcade::setFrameRow(int row) {
+    frameRow_ = row;
+    for (int r = 0; r < frameRows(openFrame_); ++r) {
+        rowLabel(openFrame_, r)->setTextColor(r == row ? GameColor::DarkRed : GameColor::Black);
+    }
+    rowControl(openFrame_, row)->setFocus(Qt::OtherFocusReason);
+}
+
+void frmArcade::stepRow(int action) {
+    if (frameRow_ != kTypeRow) {
+        slider(openFrame_, frameRow_)->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
+        return;
+    }
+    // The type list steps without wrapping, like the sliders.
+    int index = Combo6->currentIndex();
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        ++index;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        --index;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        index = 0;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        index = Combo6->count() - 1;
+        break;
+    default:
+        return;
+    }
+    Combo6->setCurrentIndex(std::clamp(index, 0, Combo6->count() - 1));
 }
 
 void frmArcade::runAction(int index) {
@@ -367,10 +494,23 @@ void frmArcade::openFrame(int frame) {
         frameMenu->setActive(false);
         frameMenu->clearHighlight();
     }
+    if (openFrame_ >= 0) {
+        setRowCaptionsBlack(openFrame_);
+    } else {
+        focusBeforeFrame_ = focusWidget();
+    }
     frameMenus_[frame]->setActive(true);
     frameMenus_[frame]->setCursor(0);
     frame1[frame]->show();
     frame1[frame]->raise();
+    openFrame_ = frame;
+    setFrameRow(0);
+}
+
+void frmArcade::setRowCaptionsBlack(int frame) {
+    for (int r = 0; r < frameRows(frame); ++r) {
+        rowLabel(frame, r)->setTextColor(GameColor::Black);
+    }
 }
 
 void frmArcade::closeFrames() {
@@ -378,6 +518,12 @@ void frmArcade::closeFrames() {
         frame1[frame]->hide();
         frameMenus_[frame]->setActive(false);
         frameMenus_[frame]->clearHighlight();
+        setRowCaptionsBlack(frame);
+    }
+    openFrame_ = -1;
+    frameRow_ = -1;
+    if (focusBeforeFrame_) {
+        focusBeforeFrame_->setFocus(Qt::OtherFocusReason);
     }
     // The menu takes the keys again at once, its cursor shown.
     menu_->setActive(true);

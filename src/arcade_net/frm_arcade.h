@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -60,11 +61,21 @@ public:
     // Slider and value label of a frame's row.
     QScrollBar* slider(int frame, int row) const;
     GameLabel* valueLabel(int frame, int row) const;
+    // The row of an open frame that the keys move (0..5 the sliders, 6 the opponent's type list); its
+    // caption is drawn dark red. -1 while no frame is open.
+    int frameRow() const;
 
 private:
     void buildFrame(int frame, const QString& title);
     void act(int index);
-    bool handleKey(int vk);
+    bool handleKey(int vk, Qt::KeyboardModifiers modifiers);
+    bool handleFrameKey(int vk, Qt::KeyboardModifiers modifiers);
+    int frameRows(int frame) const;
+    GameLabel* rowLabel(int frame, int row) const;
+    QWidget* rowControl(int frame, int row) const;
+    void setFrameRow(int row);
+    void setRowCaptionsBlack(int frame);
+    void stepRow(int action);
     void openFrame(int frame);
     void closeFrames();
     void start();
@@ -74,6 +85,10 @@ private:
     MenuController* menu_ = nullptr;
     // One menu per customise frame, holding its "( Return )".
     std::array<MenuController*, 2> frameMenus_{};
+    int openFrame_ = -1;
+    int frameRow_ = -1;
+    // Where the keyboard focus was before a frame took it.
+    QPointer<QWidget> focusBeforeFrame_;
 };
 
 // Shows the arcade options modally until "( Return )".

@@ -94,8 +94,11 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
         box->setFont(GameFont(QStringLiteral("Arial"), 8.25));
         box->setAutoFillBackground(true);
         QPalette p = box->palette();
+        // A check box fills with the button colour, not the window's: both black, so it is red on black.
         p.setColor(QPalette::Window, GameColor::Black);
+        p.setColor(QPalette::Button, GameColor::Black);
         p.setColor(QPalette::WindowText, GameColor::Red);
+        p.setColor(QPalette::ButtonText, GameColor::Red);
         box->setPalette(p);
         // Keys belong to the screen; a focused box would also take the space bar.
         box->setFocusPolicy(Qt::NoFocus);

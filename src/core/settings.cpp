@@ -7,6 +7,18 @@ namespace {
 const QString kConfigFile = QStringLiteral("config.ini");
 constexpr int kLastBackgroundTile = 13;
 
+// List input cuts an unquoted text at a comma, drops its outer blanks and takes a leading quote as an
+// opening one; such a name goes out in quotes so it comes back whole. (It holds no quote of its own: the
+// reader could not have given it one.)
+QString customNameItem(const QString& name) {
+    const bool plain = !name.contains(QLatin1Char(',')) && !name.startsWith(QLatin1Char('"')) &&
+                       name.trimmed().size() == name.size();
+    if (plain || name.contains(QLatin1Char('"'))) {
+        return name;
+    }
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
 TextFileWriter settingsFile(const GameState& state) {
     TextFileWriter out;
     out.printText(QStringLiteral("[KEYS]"));
@@ -23,7 +35,7 @@ TextFileWriter settingsFile(const GameState& state) {
     out.printText(QStringLiteral("[AUTO TAUNT]"));
     out.printNumber(state.AutoTaunt);
     out.printText(QStringLiteral("[CUSTOM]"));
-    out.printText(state.CustomName);
+    out.printText(customNameItem(state.CustomName));
     return out;
 }
 
@@ -32,7 +44,9 @@ bool readSwitch(TextFileReader& in, byte_t& out) {
     return in.readByte(out) && out <= 1;
 }
 
-// Every value of the file, taken by position; the header lines are read and dropped.
+// Every value of the file, taken by position; the header lines are read and dropped. A custom name that
+// list input would cut (an unquoted comma, text after its closing quote, a quote left open) is refused
+// rather than taken in part.
 bool readSettings(TextFileReader& in, GameState& out) {
     QString header;
     if (!in.readText(header)) {
@@ -48,7 +62,7 @@ bool readSettings(TextFileReader& in, GameState& out) {
            out.BackgroundTile <= kLastBackgroundTile && in.readText(header) &&
            readSwitch(in, out.DrawWeather) && in.readText(header) && readSwitch(in, out.MidiEnabled) &&
            in.readText(header) && readSwitch(in, out.AutoTaunt) && in.readText(header) &&
-           in.readText(out.CustomName);
+           in.readLineText(out.CustomName);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/widgets.h"
+#include "ui/pixel_picture.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -23,6 +24,10 @@ constexpr int kFightAreaWidth = 719;
 constexpr int kFightAreaHeight = 540;
 constexpr int kTileSize = 48;
 constexpr int kKeyQ = 81;
+// The opponent's HP and behavior numbers: right edge two pixels before its bars (at 568), room for four
+// digits.
+constexpr int kOpponentNumberRight = 566;
+constexpr int kNumberWidth = 40;
 
 // Fonts in pixels: 19 commands, 16 message line, 13 names/numbers/titles, 11 status and bubbles.
 constexpr double kCommandPt = 14.25;
@@ -218,8 +223,13 @@ void frmFight::buildControls() {
     Label4 = MakeLabel(area, 344, 40, 0, 0, QStringLiteral("Speed"), number);
     lblHP1 = MakeLabel(area, 166, 8, 0, 0, QStringLiteral("0"), number);
     lblBEH1 = MakeLabel(area, 166, 24, 0, 0, QStringLiteral("0"), number);
-    lblHP2 = MakeLabel(area, 550, 8, 0, 0, QStringLiteral("0"), number);
-    lblBEH2 = MakeLabel(area, 550, 24, 0, 0, QStringLiteral("0"), number);
+    // The opponent's numbers end where a two-digit one ends, clear of its bars, and grow to the left, so
+    // three digits (100 HP, full behavior) never run into a bar.
+    const LabelStyle numberRight = Style(kNumberPt, true, GameColor::White, Qt::AlignRight | Qt::AlignTop);
+    lblHP2 = MakeLabel(area, kOpponentNumberRight - kNumberWidth, 8, kNumberWidth, 17, QStringLiteral("0"),
+                       numberRight);
+    lblBEH2 = MakeLabel(area, kOpponentNumberRight - kNumberWidth, 24, kNumberWidth, 17, QStringLiteral("0"),
+                        numberRight);
     lblBlock1 =
         MakeLabel(area, 88, 56, 0, 0, QStringLiteral("DEFEND"), Style(kStatusPt, true, GameColor::White));
     lblBlock2 =
@@ -260,8 +270,9 @@ void frmFight::buildControls() {
         people->hide();
     }
 
-    pic[11] = MakePicture(area, 200, 416, 41, 65);
-    pic[1] = MakePicture(area, 488, 416, 41, 65);
+    // Trainer figures keep their pixels: scaled by a whole factor, never smoothed.
+    pic[11] = new PixelPicture(area, 200, 416, 41, 65);
+    pic[1] = new PixelPicture(area, 488, 416, 41, 65);
     for (int n : {3, 4}) {
         const ChickenWalker& w = walker(n);
         pic[n] = new QLabel(area);

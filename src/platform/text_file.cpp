@@ -45,7 +45,15 @@ std::optional<TextFileReader> TextFileReader::open(const QString& path, QString*
         }
         return std::nullopt;
     }
-    return TextFileReader(file.readAll());
+    // One byte past the limit is enough to know; a device without an end (a pipe) cannot flood memory.
+    QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize) {
+        if (error) {
+            *error = QStringLiteral("The file is larger than any the game writes.");
+        }
+        return std::nullopt;
+    }
+    return TextFileReader(std::move(bytes));
 }
 
 bool TextFileReader::atEnd() const {
@@ -110,6 +118,25 @@ bool TextFileReader::readText(QString& out) {
     return true;
 }
 
+bool TextFileReader::readLineText(QString& out) {
+    skipBlanks();
+    qsizetype lineEnd = pos_;
+    while (lineEnd < bytes_.size() && !isLineEnd(bytes_[lineEnd])) {
+        ++lineEnd;
+    }
+    const QByteArray line = bytes_.mid(pos_, lineEnd - pos_);
+    if (line.startsWith('"')) {
+        // Closed on this line, with nothing but blanks after the closing quote.
+        const qsizetype close = line.indexOf('"', 1);
+        if (close < 0 || !line.mid(close + 1).trimmed().isEmpty()) {
+            return false;
+        }
+    } else if (line.contains(',')) {
+        return false;
+    }
+    return readText(out);
+}
+
 bool TextFileReader::readNumber(long long& out, long long min, long long max) {
     skipBlanks();
     if (pos_ >= bytes_.size()) {
@@ -122,6 +149,10 @@ bool TextFileReader::readNumber(long long& out, long long min, long long max) {
     }
     const QByteArray item = bytes_.mid(start, pos_ - start);
     finishItem();
+    // The conversion stops at a NUL byte, so " 0\0junk" would pass as 0 where "5junk" fails.
+    if (item.contains('\0')) {
+        return false;
+    }
     // An empty item (a blank line, or nothing between two commas) reads as 0, as list input gives it.
     bool ok = item.isEmpty();
     const long long value = ok ? 0 : item.toLongLong(&ok);

@@ -23,11 +23,17 @@ private:
 // next double quote; a number also ends at a blank, and an empty number item (a blank line) reads as 0.
 class TextFileReader {
 public:
+    // The game never writes a data file near this size; a larger one is damaged or not the game's.
+    static constexpr qint64 kMaxFileSize = 1024 * 1024;
+
     explicit TextFileReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
-    // Reads the whole file; nothing when it cannot be opened.
+    // Reads the whole file; nothing when it cannot be opened or is larger than kMaxFileSize.
     static std::optional<TextFileReader> open(const QString& path, QString* error = nullptr);
 
     [[nodiscard]] bool readText(QString& out);
+    // A text that must be the last item of its line, read back whole: false when a comma would cut it,
+    // something follows its closing quote, or its opening quote is not closed on the same line.
+    [[nodiscard]] bool readLineText(QString& out);
     // A whole number within [min, max]; false when the item is missing, not a number or out of range.
     [[nodiscard]] bool readNumber(long long& out, long long min, long long max);
     [[nodiscard]] bool readInt16(std::int16_t& out);

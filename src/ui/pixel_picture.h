@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLabel>
+#include <QSize>
+
+// A picture drawn pixel for pixel: scaled by a whole factor without smoothing, standing on the bottom edge
+// of its box and centred across it, so pixel art keeps its hard edges and even rows.
+class PixelPicture : public QLabel {
+public:
+    PixelPicture(QWidget* parent, int x, int y, int width, int height);
+    // Where the picture lands inside the box (it may overhang the sides by a pixel; that part is cut).
+    QRect pictureRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The largest whole factor at which a picture fits a box, letting it overhang by up to a twentieth of the
+// box (a 21 x 30 figure doubles into a 41 x 65 box); 0 when the picture is larger than the box even at its
+// own size.
+int WholeScale(QSize picture, QSize box);
