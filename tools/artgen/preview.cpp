@@ -343,7 +343,7 @@ QImage contactSheet(const QString& builtinDir, const QString& graphicsDir, QStri
     const char* stages[] = {"0 DESERT", "1 ARCTIC", "2 PLAINS", "3 FOREST",     "4 UNDERGROUND", "5 VOLCANO",
                             "6 TOWN",   "7 CASTLE", "8 HILLS",  "9 WASTELANDS", "10 RUINS",      "11 BRIDGE"};
     for (int s = 0; s < kArenaCount; ++s)
-        sheet.add(x2(g(QString::number(s) + ".bmp")), stages[s]);
+        sheet.add(g(QString::number(s) + ".bmp"), stages[s]);
 
     sheet.section("PORTRAITS IMG.PNG");
     sheet.add(x2(b("img.png")), "IMG 6X6 OF 72");

@@ -1366,10 +1366,21 @@ QImage tileSheet() {
         for (const WalkFrame& f : kChickenFrames) {
             const QImage sprite = onBlack(walkingChicken(b.type, f.facing, f.step));
             place(kChickenSprites + b.base + f.sprite, sprite);
-            // Every type shares one silhouette, so any type's mask will do.
-            if (b.type == 1)
-                place(f.mask, maskOf(sprite));
         }
+    // The six types share each frame's mask, so it covers all their
+    // silhouettes; the sprite stays pure black where its own figure ends.
+    for (const WalkFrame& f : kChickenFrames) {
+        QImage mask(kTile, kTile, QImage::Format_RGB32);
+        mask.fill(0xffffffff);
+        for (const ChickenBlock& b : kChickenBlocks) {
+            const QImage own = maskOf(onBlack(walkingChicken(b.type, f.facing, f.step)));
+            for (int y = 0; y < kTile; ++y)
+                for (int x = 0; x < kTile; ++x)
+                    if (qRed(own.pixel(x, y)) == 0)
+                        mask.setPixel(x, y, 0xff000000);
+        }
+        place(f.mask, mask);
+    }
     return sheet;
 }
 
