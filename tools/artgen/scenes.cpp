@@ -888,13 +888,13 @@ void patternInto(QImage& img, int n) {
             pp(img, x, y - 1, Lime);
         }
         break;
-    case 4: // checker
+    case 4: // checker, in two close blues so a frame stays calm
         for (int y = 0; y < P; ++y)
             for (int x = 0; x < P; ++x) {
                 const bool a = ((x / 12) + (y / 12)) % 2;
-                int c = a ? Navy : Royal;
+                int c = a ? Navy : Blue;
                 if (x % 12 == 0 || y % 12 == 0)
-                    c = a ? Ink : Sky;
+                    c = Navy;
                 pp(img, x, y, c);
             }
         break;
@@ -966,20 +966,20 @@ void patternInto(QImage& img, int n) {
                     }
             }
         break;
-    case 10: // stars at night
+    case 10: // stars at night: a few, so a frame stays calm
         fill(img, Ink);
-        for (int i = 0; i < 40; ++i)
-            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), rng.chance(50) ? Navy : Purple);
-        for (int i = 0; i < 6; ++i) {
-            const int x = rng.range(0, P - 1), y = rng.range(0, P - 1);
-            pp(img, x, y, White);
-            pp(img, x - 1, y, Sky);
-            pp(img, x + 1, y, Sky);
-            pp(img, x, y - 1, Sky);
-            pp(img, x, y + 1, Sky);
-        }
         for (int i = 0; i < 14; ++i)
-            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), Yellow);
+            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), rng.chance(50) ? Navy : Plum);
+        for (int i = 0; i < 2; ++i) {
+            const int x = rng.range(0, P - 1), y = rng.range(0, P - 1);
+            pp(img, x, y, Ice);
+            pp(img, x - 1, y, Navy);
+            pp(img, x + 1, y, Navy);
+            pp(img, x, y - 1, Navy);
+            pp(img, x, y + 1, Navy);
+        }
+        for (int i = 0; i < 5; ++i)
+            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), Steel);
         break;
     case 11: // tartan
         for (int y = 0; y < P; ++y)
@@ -998,11 +998,12 @@ void patternInto(QImage& img, int n) {
                 pp(img, x, y, c);
             }
         break;
-    case 12: // cobblestones
+    case 12: // cobblestones: four rows of four, every other row offset,
+             // so the stones fill the whole repeat with no bare patch
         fill(img, Ash);
-        for (int i = 0; i < 22; ++i) {
-            const int cx = (i % 5) * 10 + (i / 5 % 2) * 5, cy = (i / 5) * 10 + 4;
-            const int rx = 4 + (i * 7) % 2, ry = 3 + (i * 5) % 2;
+        for (int i = 0; i < 16; ++i) {
+            const int cx = (i % 4) * 12 + (i / 4 % 2) * 6 + 6, cy = (i / 4) * 12 + 6;
+            const int rx = 5, ry = 4 + (i * 5) % 2;
             for (int y = -ry; y <= ry; ++y)
                 for (int x = -rx; x <= rx; ++x) {
                     const double d = (x * x) / double(rx * rx) + (y * y) / double(ry * ry);
