@@ -515,7 +515,9 @@ void castle(QImage& img) {
         paint(img, canvas().rect(x, y, 3, 6).ellipse(x + 1.5, y, 1.5, 1.5),
               ramp(Cedar, colour, colour == Yellow ? Yellow : Orange, White), {0, 0, false});
     };
-    auto tower = [&](int cx, int top, int w, bool cone, const Ramp& stone) {
+    const Ramp slateRoof{Ink, Navy, Blue, Sky};
+    auto tower = [&](int cx, int top, int w, bool cone, const Ramp& stone, bool slate = false) {
+        const Ramp& cap = slate ? slateRoof : roof;
         Shape t = canvas();
         t.rect(cx - w / 2, top, w, kHorizon - top);
         if (!cone)
@@ -526,10 +528,11 @@ void castle(QImage& img) {
             paint(img,
                   canvas().poly(
                       {{cx - w / 2.0 - 3, top + 1.0}, {cx + 0.5, apex}, {cx + w / 2.0 + 3, top + 1.0}}),
-                  roof, {1, 2, true});
+                  cap, {1, 2, true});
             paintFlat(img, canvas().rect(cx, int(apex) - 8, 1, 8), Grey);
+            const bool red = !slate;
             paint(img, canvas().poly({{cx + 1.0, apex - 8}, {cx + 9.0, apex - 6}, {cx + 1.0, apex - 4}}),
-                  {Plum, Red, Rose, Rose}, {0, 0, false});
+                  red ? Ramp{Plum, Red, Rose, Rose} : Ramp{Ochre, Tan, Yellow, Yellow}, {0, 0, false});
         }
     };
     // Curtain wall.
@@ -542,8 +545,10 @@ void castle(QImage& img) {
             put(img, x, y, Slate);
     tower(20, 54, 16, true, lit);
     tower(220, 54, 16, true, lit);
-    tower(62, 46, 14, true, lit);
-    tower(178, 46, 14, true, lit);
+    // The inner towers wear slate roofs: the title's red words sit in
+    // front of them.
+    tower(62, 46, 14, true, lit, true);
+    tower(178, 46, 14, true, lit, true);
     for (int x : {18, 218})
         for (int y : {62, 76})
             window(x, y, Yellow);
@@ -585,6 +590,15 @@ void castle(QImage& img) {
                     put(img, x + k, y + j, j == hgt - 1 ? Ink : (j == 0 || k == 0 ? Ash : Slate));
         y += hgt;
     }
+    // A pale stone step along the bottom: the title's black footer line
+    // is written on it.
+    for (int y = 143; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            int c = y == 143 ? Ink : (y == 144 ? Ice : Steel);
+            if (y > 144 && (x + (y > 150 ? 7 : 0)) % 16 == 0)
+                c = Grey;
+            put(img, x, y, c);
+        }
     for (int tx : {14, 226}) {
         for (int y = kHorizon; y < H; ++y)
             for (int x = tx - 24; x < tx + 24; ++x)
@@ -758,14 +772,13 @@ void bridge(QImage& img) {
     // Rock faces: angular slabs with dark cracks between them and a few
     // ledges of moss, so the walls read as stone.
     Rng rock(112);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 70; ++i) {
         const double x = rock.range(0, W - 1), y = rock.range(40, 104), w = rock.range(5, 12),
                      h = rock.range(6, 14);
         Shape slab = canvas();
         slab.poly({{x, y}, {x + w, y + 2}, {x + w - 2, y + h}, {x - 2, y + h - 3}});
         slab.clip(cliffs);
-        paint(img, slab, rock.chance(50) ? Ramp{Ink, Ash, Dim, Grey} : Ramp{Ink, Dim, Grey, Steel},
-              {1, 1, true});
+        paint(img, slab, rock.chance(50) ? Ramp{Ash, Ash, Dim, Grey} : Ramp{Ash, Dim, Grey, Steel}, {1, 2, false});
     }
     for (int i = 0; i < 14; ++i) {
         int x = rock.range(0, W - 1), y = rock.range(44, 96);
