@@ -778,7 +778,8 @@ void bridge(QImage& img) {
         Shape slab = canvas();
         slab.poly({{x, y}, {x + w, y + 2}, {x + w - 2, y + h}, {x - 2, y + h - 3}});
         slab.clip(cliffs);
-        paint(img, slab, rock.chance(50) ? Ramp{Ash, Ash, Dim, Grey} : Ramp{Ash, Dim, Grey, Steel}, {1, 2, false});
+        paint(img, slab, rock.chance(50) ? Ramp{Ash, Ash, Dim, Grey} : Ramp{Ash, Dim, Grey, Steel},
+              {1, 2, false});
     }
     for (int i = 0; i < 14; ++i) {
         int x = rock.range(0, W - 1), y = rock.range(44, 96);
@@ -1109,51 +1110,12 @@ QImage backdrop() {
             else if (roll > 990 - int(std::max(0.0, 0.5 - v) * 30))
                 put(img, x, y, White);
         }
-    // Double frame: gold lit from the top left, a wood band, a thin inner line.
-    for (int k = 0; k < 11; ++k) {
-        int lit = -1, shade = -1;
-        switch (k) {
-        case 0:
-        case 8:
-            lit = shade = Ink;
-            break;
-        case 1:
-            lit = Yellow;
-            shade = Ochre;
-            break;
-        case 2:
-            lit = shade = Ochre;
-            break;
-        case 3:
-            lit = Ochre;
-            shade = Cedar;
-            break;
-        case 4:
-        case 5:
-        case 6:
-            lit = shade = Rope;
-            break;
-        case 7:
-            lit = shade = Cedar;
-            break;
-        case 9:
-            lit = shade = Ochre;
-            break;
-        case 10:
-            lit = shade = Tan;
-            break;
-        }
-        if (k == 5 || k == 6) { // wood grain: a few darker knots along the band
-            for (int x = k; x < BW - k; ++x) {
-                put(img, x, k, rng.chance(12) ? Cedar : Rope);
-                put(img, x, BH - 1 - k, rng.chance(12) ? Cedar : Rope);
-            }
-            for (int y = k; y < BH - k; ++y) {
-                put(img, k, y, rng.chance(12) ? Cedar : Rope);
-                put(img, BW - 1 - k, y, rng.chance(12) ? Cedar : Rope);
-            }
-            continue;
-        }
+    // A thin gold frame with no corner ornaments: screens stretch the
+    // backdrop to very different shapes (398 x 78 for the splash), and thin
+    // even bands stay a clean edge where a deep carved frame squashes.
+    const int bands[][2] = {{Ink, Ink}, {Yellow, Ochre}, {Ochre, Cedar}, {Ink, Ink}, {Tan, Tan}};
+    for (int k = 0; k < 5; ++k) {
+        const int lit = bands[k][0], shade = bands[k][1];
         for (int x = k; x < BW - k; ++x) {
             put(img, x, k, lit);
             put(img, x, BH - 1 - k, shade);
@@ -1162,14 +1124,6 @@ QImage backdrop() {
             put(img, k, y, lit);
             put(img, BW - 1 - k, y, shade);
         }
-    }
-    // Gold studs in the corners of the wood band.
-    for (auto [cx, cy] : {std::pair{5, 5}, {BW - 6, 5}, {5, BH - 6}, {BW - 6, BH - 6}}) {
-        rect(img, cx - 2, cy - 2, 5, 5, Ink);
-        rect(img, cx - 1, cy - 1, 3, 3, Ochre);
-        put(img, cx - 1, cy - 1, Yellow);
-        put(img, cx, cy - 1, Yellow);
-        put(img, cx - 1, cy, Yellow);
     }
     return img;
 }
