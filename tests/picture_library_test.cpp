@@ -215,8 +215,8 @@ TEST(PictureLibrary, EveryChickenStandsOutOnEveryDarkOrPaleGround) {
     const int bases[] = {16, 0, 8, 24, 32, 40};
     for (int type = 1; type <= 6; ++type) {
         for (int frame = 0; frame < 8; ++frame) {
-            const QImage s =
-                lib.image(PicGroup::Tiles, 99 + bases[type - 1] + frame).convertToFormat(QImage::Format_RGB32);
+            const QImage s = lib.image(PicGroup::Tiles, 99 + bases[type - 1] + frame)
+                                 .convertToFormat(QImage::Format_RGB32);
             for (const Ground& g : grounds) {
                 int figure = 0, clear = 0;
                 for (int y = 0; y < s.height(); ++y) {
