@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 struct SpriteMask {
@@ -172,5 +173,125 @@ TEST(PictureLibrary, BackdropKeepsDarkRedTextReadableAtEveryScreenSize) {
             }
         }
         EXPECT_GE(worst, 4.5);
+    }
+}
+
+namespace {
+QRgb averageColour(const QImage& img, const QRect& area) {
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+            ++n;
+        }
+    }
+    return qRgb(int(r / n), int(g / n), int(b / n));
+}
+} // namespace
+
+// A wild or fighting chicken must not sink into the ground it walks on (a Dark chicken once vanished on the
+// Volcano arena): at least a fifth of every sprite, its outline included, stands clearly off each ground.
+TEST(PictureLibrary, EveryChickenStandsOutOnEveryDarkOrPaleGround) {
+    PictureLibrary lib;
+    ASSERT_TRUE(lib.loadReplaceable(QStringLiteral(VORLUND_OUT_DIR "/"), [] {}).isEmpty());
+    struct Ground {
+        const char* name;
+        QRgb colour;
+    };
+    std::vector<Ground> grounds;
+    for (auto [name, tile] : {std::pair{"sand", 16}, {"snow", 2}, {"grass", 35}, {"cave", 32}, {"ash", 42}}) {
+        const QImage t = lib.image(PicGroup::Tiles, tile).convertToFormat(QImage::Format_RGB32);
+        grounds.push_back({name, averageColour(t, t.rect())});
+    }
+    for (auto [name, stage] : {std::pair{"Underground arena", 4}, {"Volcano arena", 5}}) {
+        const QImage a = lib.image(PicGroup::battle, stage).convertToFormat(QImage::Format_RGB32);
+        // Where the fighters walk: the lower third of the picture.
+        grounds.push_back({name, averageColour(a, QRect(0, a.height() * 2 / 3, a.width(), a.height() / 3))});
+    }
+    const int bases[] = {16, 0, 8, 24, 32, 40};
+    for (int type = 1; type <= 6; ++type) {
+        for (int frame = 0; frame < 8; ++frame) {
+            const QImage s = lib.image(PicGroup::Tiles, 99 + bases[type - 1] + frame)
+                                 .convertToFormat(QImage::Format_RGB32);
+            for (const Ground& g : grounds) {
+                int figure = 0, clear = 0;
+                for (int y = 0; y < s.height(); ++y) {
+                    for (int x = 0; x < s.width(); ++x) {
+                        const QRgb p = s.pixel(x, y);
+                        if (isBlack(p)) {
+                            continue;
+                        }
+                        ++figure;
+                        clear += contrast(p, g.colour) >= 2.0 ? 1 : 0;
+                    }
+                }
+                EXPECT_GE(clear * 5, figure) << "type " << type << " frame " << frame << " on " << g.name;
+            }
+        }
+    }
+}
+
+// Walking is two frames per facing; if they barely differ the figure slides instead of stepping, and if
+// the figure's middle moves it wobbles sideways.
+TEST(PictureLibrary, EveryTrainerVisiblyStepsInPlace) {
+    const PictureLibrary lib;
+    for (int start : {44, 82, 155, 175, 191, 207, 223}) {
+        for (int facing = 0; facing < 4; ++facing) {
+            SCOPED_TRACE(testing::Message() << "block " << start << " facing " << facing);
+            // up, down, right, left: the two sprites of each facing.
+            const int pairs[4][2] = {{1, 0}, {5, 4}, {8, 9}, {13, 12}};
+            const QImage a =
+                lib.image(PicGroup::Tiles, start + pairs[facing][0]).convertToFormat(QImage::Format_RGB32);
+            const QImage b =
+                lib.image(PicGroup::Tiles, start + pairs[facing][1]).convertToFormat(QImage::Format_RGB32);
+            int differ = 0;
+            double sumA = 0, sumB = 0;
+            int nA = 0, nB = 0;
+            for (int y = 0; y < 36; ++y) {
+                for (int x = 0; x < 36; ++x) {
+                    differ += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+                    if (!isBlack(a.pixel(x, y))) {
+                        sumA += x;
+                        ++nA;
+                    }
+                    if (!isBlack(b.pixel(x, y))) {
+                        sumB += x;
+                        ++nB;
+                    }
+                }
+            }
+            ASSERT_GT(nA, 0);
+            ASSERT_GT(nB, 0);
+            EXPECT_GE(differ, 30) << "the two steps look the same";
+            EXPECT_LE(std::abs(sumA / nA - sumB / nB), 1.5) << "the figure shifts between steps";
+        }
+    }
+}
+
+// The fight shows an arena at 719 x 401; drawn at that size from 3 x 3 blocks it needs no uneven
+// stretching, which turned single rows of a smaller picture into rows of two and three pixels.
+TEST(PictureLibrary, ArenasAreDrawnAtTheFightsSizeInWholeBlocks) {
+    PictureLibrary lib;
+    ASSERT_TRUE(lib.loadReplaceable(QStringLiteral(VORLUND_OUT_DIR "/"), [] {}).isEmpty());
+    for (int stage = 0; stage <= 11; ++stage) {
+        SCOPED_TRACE(stage);
+        const QImage a = lib.image(PicGroup::battle, stage).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(a.size(), QSize(719, 401));
+        int broken = 0;
+        for (int y = 0; y + 3 <= a.height(); y += 3) {
+            for (int x = 0; x + 3 <= a.width(); x += 3) {
+                const QRgb c = a.pixel(x, y);
+                for (int j = 0; j < 3; ++j) {
+                    for (int i = 0; i < 3; ++i) {
+                        broken += a.pixel(x + i, y + j) != c ? 1 : 0;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(broken, 0);
     }
 }

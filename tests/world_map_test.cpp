@@ -438,6 +438,41 @@ TEST(MapRendererDrawing, ChickenIsNotedDrawnOverTheHeroAndChangesFrame) {
     EXPECT_EQ(view.pixel(13 * 36 + 18, 10 * 36 + 18), kGreen);
 }
 
+// The six chicken types share one mask per frame, which covers all their shapes; each type's sprite is pure
+// black where its own shape ends, and there the grass must still show (a black ghost of the other types'
+// tails and crests stood around every chicken).
+TEST(MapRendererDrawing, EveryChickenTypeShowsOnlyItsOwnShape) {
+    const PictureLibrary pictures; // the game's own art
+    const MapRenderer renderer(pictures);
+    GameState s;
+    s.MapTiles.fill(35);
+    s.HeroX = 20;
+    s.HeroY = 15;
+    s.WildChickenX = 22;
+    s.WildChickenY = 15;
+    const QImage& grass = renderer.tile(35);
+    for (int type = 1; type <= 6; ++type) {
+        for (int facing = 0; facing < 4; ++facing) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " facing " << facing);
+            s.WildChickenType = static_cast<byte_t>(type);
+            s.WildChickenFacing = static_cast<byte_t>(facing);
+            s.WildChickenStep = 0;
+            QImage view = MapRenderer::blankView();
+            renderer.drawView(s, true, view);
+            int black = 0, changed = 0;
+            for (int y = 0; y < 36; ++y) {
+                for (int x = 0; x < 36; ++x) {
+                    const QRgb p = view.pixel(12 * 36 + x, 7 * 36 + y);
+                    black += (p & 0xffffff) == 0 ? 1 : 0;
+                    changed += p != grass.pixel(x, y) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(black, 0);
+            EXPECT_GT(changed, 36 * 36 / 10) << "the chicken is drawn";
+        }
+    }
+}
+
 TEST(MapRendererDrawing, CellsWithoutAPictureAreBlackAndSafe) {
     ViewFixture f;
     const MapRenderer renderer(f.pictures);

@@ -473,7 +473,9 @@ QPixmap frmFight::walkingSprite(int frame) {
         if (!sprite.isNull() && mask.size() == sprite.size()) {
             for (int y = 0; y < sprite.height(); ++y) {
                 for (int x = 0; x < sprite.width(); ++x) {
-                    if (qGray(mask.pixel(x, y)) > 127) {
+                    // The mask is shared by all six types; pure black is never part of a
+                    // figure, so it shows the arena wherever a type's own shape ends.
+                    if (qGray(mask.pixel(x, y)) > 127 || (sprite.pixel(x, y) & 0xffffff) == 0) {
                         sprite.setPixel(x, y, qRgba(0, 0, 0, 0));
                     }
                 }

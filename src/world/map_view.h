@@ -37,7 +37,8 @@ public:
 
     // One tile at (px, py); a number without a picture paints black.
     void drawTile(QImage& view, int tile, int px, int py) const;
-    // The mask ANDed onto the view, then the sprite ORed onto it, both clipped to the view.
+    // The mask ANDed onto the view, then the sprite ORed onto it, both clipped to the view; pure black
+    // sprite pixels leave the view as it was (the chickens share one mask among six shapes).
     void drawMasked(QImage& view, SpritePair pair, int px, int py) const;
     // The tile's picture in the renderer's format; null for a number without one.
     const QImage& tile(int n) const;

@@ -41,8 +41,8 @@ const Breed kBreeds[6] = {
      Cyan,
      Navy,
      White},
-    {{Ink, Navy, Blue, Sky},
-     {Ink, Navy, Navy, Blue},
+    {{Navy, Blue, Royal, Sky},
+     {Ink, Navy, Blue, Royal},
      {Navy, Teal, Cyan, White},
      {Slate, Teal, Cyan, Ice},
      {Cedar, Orange, Yellow, White},
@@ -59,8 +59,8 @@ const Breed kBreeds[6] = {
      Rose,
      Navy,
      White},
-    {{Ink, Ink, Plum, Purple},
-     {Ink, Ink, Ink, Plum},
+    {{Ink, Plum, Purple, Pink},
+     {Ink, Ink, Plum, Purple},
      {Ink, Plum, Purple, Pink},
      {Ink, Plum, Purple, Pink},
      {Ink, Dim, Grey, Steel},
@@ -68,8 +68,8 @@ const Breed kBreeds[6] = {
      Purple,
      Yellow,
      White},
-    {{Plum, Plum, Red, Rose},
-     {Ink, Plum, Plum, Red},
+    {{Plum, Red, Rose, Peach},
+     {Plum, Red, Red, Rose},
      {Red, Orange, Yellow, White},
      {Red, Orange, Yellow, White},
      {Ochre, Tan, Yellow, White},
@@ -79,23 +79,81 @@ const Breed kBreeds[6] = {
      White},
 };
 
+// A feather or leaf: a lens from its root to its tip.
+void lens(Shape& s, double x0, double y0, double x1, double y1, double width) {
+    const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+    const double dx = x1 - x0, dy = y1 - y0, len = std::max(0.01, std::hypot(dx, dy));
+    const double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    s.poly({{x0, y0}, {mx + nx, my + ny}, {x1, y1}, {mx - nx, my - ny}});
+}
+
 // ---- Walking sprites. Shapes are built for a chicken facing left (or
-// towards / away from the viewer) and the same shapes serve every type.
+// towards / away from the viewer); each type has its own tail, crest and
+// build, as in the big pictures, so the six read apart by shape alone.
 
 struct SpriteParts {
     Shape tail, body, wing, head, comb, beak, wattle, legs, eyes;
 };
 
-SpriteParts sideParts(int step) {
+SpriteParts sideParts(int type, int step) {
     auto s = [] { return Shape(kTile, kTile); };
     SpriteParts p{s(), s(), s(), s(), s(), s(), s(), s(), s()};
-    p.tail.poly({{23, 22}, {27, 9}, {31, 11}, {31, 19}, {27, 25}});
-    p.body.ellipse(19.5, 22, 9, 7).poly({{10, 16}, {15, 14}, {17, 22}, {12, 22}});
+    switch (type) {
+    case 1: // Earth: a fan of three broad leaves
+        lens(p.tail, 25, 21, 27, 8, 5);
+        lens(p.tail, 26, 22, 33, 12, 5);
+        lens(p.tail, 26, 24, 34, 21, 4);
+        break;
+    case 2: // Arctic: icicles pointing up and back
+        p.tail.poly({{22, 22}, {24, 5}, {27, 14}, {30, 6}, {31, 16}, {34, 11}, {31, 25}});
+        break;
+    case 3: // Aqua: a fish's tail fanned out behind, low
+        p.tail.poly({{24, 21}, {34, 14}, {31, 21}, {34, 28}, {25, 25}});
+        break;
+    case 4: // Sky: long streamers
+        lens(p.tail, 25, 21, 35, 6, 3);
+        lens(p.tail, 25, 22, 35, 14, 3);
+        break;
+    case 5: // Dark: a ragged tail hanging low
+        p.tail.poly({{24, 19}, {33, 17}, {31, 21}, {35, 24}, {30, 25}, {33, 29}, {25, 27}});
+        break;
+    default: // Demon: a tall flame
+        p.tail.poly({{23, 22}, {25, 3}, {28, 12}, {31, 5}, {31, 15}, {34, 10}, {31, 25}});
+        break;
+    }
+    const bool sturdy = type == 1;
+    p.body.ellipse(19.5, 22, sturdy ? 10 : 9, sturdy ? 7.5 : 7)
+        .poly({{10, 16}, {15, 14}, {17, 22}, {12, 22}});
     p.head.ellipse(11, 12, 4.5, 4.5);
-    p.comb.ellipse(9, 7.5, 1.8, 1.8).ellipse(11.5, 6.8, 1.8, 2).ellipse(14, 8, 1.8, 1.8);
+    switch (type) {
+    case 1: // leaf
+        lens(p.comb, 11, 9, 8, 3, 3.5);
+        break;
+    case 2: // frost crest
+        p.comb.poly({{8, 9}, {8, 3}, {10, 7}, {12, 2}, {13, 7}, {16, 4}, {15, 10}});
+        break;
+    case 3: // fin down the back of the neck
+        p.comb.poly({{9, 8}, {13, 5}, {17, 8}, {17, 15}, {14, 11}});
+        break;
+    case 4: // plume
+        lens(p.comb, 11, 8, 14, 1, 2.5);
+        lens(p.comb, 12, 8, 17, 3, 2.5);
+        break;
+    case 5: // hood
+        p.comb.poly({{7, 9}, {10, 5}, {15, 6}, {17, 11}, {16, 17}, {14, 12}, {10, 9}});
+        break;
+    default: // horns
+        p.comb.poly({{8, 9}, {5, 3}, {7, 3}, {10, 8}});
+        p.comb.poly({{13, 8}, {15, 2}, {17, 3}, {15, 9}});
+        break;
+    }
     p.beak.poly({{4, 12.5}, {7.5, 10.5}, {7.5, 14}});
-    p.wattle.ellipse(8, 16, 1.5, 2);
-    p.wing.ellipse(21, 21, 5.5, 3.5);
+    if (type != 5)
+        p.wattle.ellipse(8, 16, 1.5, 2);
+    if (type == 4) // wings held high
+        lens(p.wing, 22, 20, 24, 7, 6);
+    else
+        p.wing.ellipse(21, 21, 5.5, 3.5);
     // Legs scissor between the two steps.
     const int fx = step == 0 ? 15 : 17, bx = step == 0 ? 22 : 20;
     p.legs.rect(fx, 28, 2, 5).rect(fx - 2, 32, 3, 1).rect(bx, 28, 2, 5).rect(bx - 2, 32, 3, 1);
@@ -103,29 +161,93 @@ SpriteParts sideParts(int step) {
     return p;
 }
 
-SpriteParts frontParts(int step, bool back) {
+SpriteParts frontParts(int type, int step, bool back) {
     auto s = [] { return Shape(kTile, kTile); };
     SpriteParts p{s(), s(), s(), s(), s(), s(), s(), s(), s()};
-    if (back)
-        p.tail.poly({{12, 19}, {14, 9}, {18, 13}, {22, 9}, {24, 19}});
-    else
-        p.tail.poly({{22, 16}, {26, 9}, {28, 14}, {26, 20}});
-    p.body.ellipse(18, 23, 8.5, 7.5);
+    // The tail shows above the back from behind, beside the body from the front.
+    switch (type) {
+    case 1:
+        if (back)
+            lens(p.tail, 18, 19, 11, 7, 5), lens(p.tail, 18, 19, 18, 5, 5), lens(p.tail, 18, 19, 25, 7, 5);
+        else
+            lens(p.tail, 24, 18, 29, 9, 5);
+        break;
+    case 2:
+        if (back)
+            p.tail.poly({{11, 19}, {11, 6}, {14, 12}, {18, 4}, {22, 12}, {25, 6}, {25, 19}});
+        else
+            p.tail.poly({{22, 17}, {25, 6}, {27, 12}, {30, 8}, {28, 20}});
+        break;
+    case 3:
+        if (back)
+            p.tail.poly({{12, 18}, {6, 12}, {18, 15}, {30, 12}, {24, 18}});
+        else
+            p.tail.poly({{22, 18}, {31, 14}, {29, 19}, {31, 24}, {24, 22}});
+        break;
+    case 4:
+        if (back)
+            lens(p.tail, 18, 18, 12, 3, 3), lens(p.tail, 18, 18, 24, 3, 3);
+        else
+            lens(p.tail, 23, 18, 31, 5, 3);
+        break;
+    case 5:
+        if (back)
+            p.tail.poly(
+                {{11, 19}, {9, 12}, {13, 15}, {15, 10}, {18, 14}, {21, 10}, {23, 15}, {27, 12}, {25, 19}});
+        else
+            p.tail.poly({{22, 17}, {30, 16}, {28, 20}, {31, 24}, {24, 23}});
+        break;
+    default:
+        if (back)
+            p.tail.poly({{11, 19}, {12, 5}, {15, 12}, {18, 2}, {21, 12}, {24, 5}, {25, 19}});
+        else
+            p.tail.poly({{22, 17}, {25, 4}, {27, 11}, {30, 6}, {28, 20}});
+        break;
+    }
+    const bool sturdy = type == 1;
+    p.body.ellipse(18, 23, sturdy ? 9.5 : 8.5, sturdy ? 8 : 7.5);
     p.head.ellipse(18, 12, 5, 5);
-    p.comb.ellipse(16, 7, 1.6, 1.8).ellipse(18, 6.3, 1.6, 2).ellipse(20, 7, 1.6, 1.8);
+    switch (type) {
+    case 1:
+        lens(p.comb, 18, 8, 16, 1, 4);
+        break;
+    case 2:
+        p.comb.poly({{14, 9}, {14, 3}, {16, 6}, {18, 1}, {20, 6}, {22, 3}, {22, 9}});
+        break;
+    case 3:
+        p.comb.poly({{16, 8}, {18, 2}, {20, 8}});
+        break;
+    case 4:
+        lens(p.comb, 17, 8, 14, 1, 2.5);
+        lens(p.comb, 19, 8, 22, 1, 2.5);
+        break;
+    case 5:
+        p.comb.ellipse(18, 10, 6.5, 5.5);
+        if (!back)
+            p.comb.ellipse(18, 13, 4, 3.5, false);
+        break;
+    default:
+        p.comb.poly({{14, 9}, {11, 2}, {13, 2}, {16, 8}});
+        p.comb.poly({{20, 8}, {23, 2}, {25, 2}, {22, 9}});
+        break;
+    }
     if (!back) {
         p.beak.poly({{16, 13}, {20, 13}, {18, 16}});
-        p.wattle.ellipse(18, 17, 1.3, 1.5);
+        if (type != 5)
+            p.wattle.ellipse(18, 17, 1.3, 1.5);
         p.eyes.rect(15, 11, 1, 1).rect(20, 11, 1, 1);
     }
-    p.wing.ellipse(10.5, 22, 2.5, 4.5).ellipse(25.5, 22, 2.5, 4.5);
+    if (type == 4) // wings raised to either side
+        lens(p.wing, 12, 20, 4, 9, 5), lens(p.wing, 24, 20, 32, 9, 5);
+    else
+        p.wing.ellipse(10.5, 22, 2.5, 4.5).ellipse(25.5, 22, 2.5, 4.5);
     const int lift = step == 0 ? 0 : 1;
     p.legs.rect(14, 29, 2, 4 - lift).rect(13, 32 - lift, 4, 1);
     p.legs.rect(20, 29, 2, 3 + lift).rect(19, 31 + lift, 4, 1);
     return p;
 }
 
-void paintSprite(QImage& img, const SpriteParts& p, const Breed& b, bool back) {
+void paintSprite(QImage& img, const SpriteParts& p, const Breed& b, int type) {
     const Bevel soft{1, 1, false};
     paint(img, p.legs, b.legs, {0, 0, false});
     paint(img, p.tail, b.tail, soft);
@@ -136,19 +258,11 @@ void paintSprite(QImage& img, const SpriteParts& p, const Breed& b, bool back) {
     paint(img, p.beak, b.beak, {0, 1, false});
     paintFlat(img, p.wattle, b.wattle);
     paintFlat(img, p.eyes, b.eye);
-    (void)back;
-    outline(img);
+    // The Dark chicken glows at its rim so it never sinks into dark ground.
+    outline(img, type == 5 ? Pink : Ink);
 }
 
 // ---- The big picture, facing right.
-
-// A feather or leaf: a lens from its root to its tip.
-void lens(Shape& s, double x0, double y0, double x1, double y1, double width) {
-    const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
-    const double dx = x1 - x0, dy = y1 - y0, len = std::max(0.01, std::hypot(dx, dy));
-    const double nx = -dy / len * width / 2, ny = dx / len * width / 2;
-    s.poly({{x0, y0}, {mx + nx, my + ny}, {x1, y1}, {mx - nx, my - ny}});
-}
 
 void chickenBody(QImage& img, int type) {
     const Breed& b = kBreeds[type - 1];
@@ -320,17 +434,17 @@ QImage walkingChicken(int type, Facing f, int step) {
     QImage img = blank(kTile, kTile);
     switch (f) {
     case Facing::Left:
-        paintSprite(img, sideParts(step), b, false);
+        paintSprite(img, sideParts(type, step), b, type);
         break;
     case Facing::Right:
-        paintSprite(img, sideParts(step), b, false);
+        paintSprite(img, sideParts(type, step), b, type);
         img = mirrored(img);
         break;
     case Facing::Down:
-        paintSprite(img, frontParts(step, false), b, false);
+        paintSprite(img, frontParts(type, step, false), b, type);
         break;
     case Facing::Up:
-        paintSprite(img, frontParts(step, true), b, true);
+        paintSprite(img, frontParts(type, step, true), b, type);
         break;
     }
     return img;

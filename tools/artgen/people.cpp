@@ -80,6 +80,61 @@ const std::vector<Person> kPeople = {
 };
 // clang-format on
 
+// What makes a face its own in the portrait: the head's proportions, the
+// eyes, the brows, the mouth and the marks of age.
+enum class Brow : uint8_t { Flat, Stern, Arched, Thick, Worried };
+enum class Mouth : uint8_t { Smile, Flat, Grin, Smirk, Open, Frown };
+struct Face {
+    int pic;
+    double wide, tall; // head size against the average
+    int eyeW, eyeH;
+    Brow brow;
+    Mouth mouth;
+    bool freckles;
+    bool lines; // wrinkles of age or weather
+};
+
+// clang-format off
+const Face kFaces[] = {
+//   pic wide  tall  eyeW eyeH brow            mouth         freckles lines
+    {0,  1.14, 0.96, 4,   2,   Brow::Thick,    Mouth::Flat,  false,   true},
+    {1,  1.00, 1.02, 5,   3,   Brow::Arched,   Mouth::Grin,  false,   false},
+    {2,  1.02, 1.06, 5,   3,   Brow::Flat,     Mouth::Grin,  false,   false},
+    {3,  1.00, 1.00, 5,   4,   Brow::Flat,     Mouth::Smile, false,   false},
+    {4,  0.92, 1.06, 4,   2,   Brow::Stern,    Mouth::Smirk, false,   false},
+    {6,  0.90, 1.02, 5,   3,   Brow::Stern,    Mouth::Flat,  false,   false},
+    {7,  0.95, 1.06, 5,   3,   Brow::Arched,   Mouth::Smirk, false,   false},
+    {8,  1.02, 0.98, 4,   3,   Brow::Stern,    Mouth::Grin,  false,   false},
+    {11, 0.92, 1.00, 6,   4,   Brow::Arched,   Mouth::Smirk, false,   false},
+    {12, 1.06, 0.95, 5,   3,   Brow::Arched,   Mouth::Grin,  false,   false},
+    {14, 0.95, 1.08, 4,   2,   Brow::Flat,     Mouth::Flat,  false,   false},
+    {15, 0.88, 0.90, 6,   4,   Brow::Worried,  Mouth::Open,  true,    false},
+    {16, 1.06, 1.06, 4,   2,   Brow::Thick,    Mouth::Smirk, false,   true},
+    {17, 0.88, 1.08, 5,   3,   Brow::Arched,   Mouth::Flat,  false,   false},
+    {18, 1.00, 1.10, 4,   2,   Brow::Thick,    Mouth::Smile, false,   true},
+    {20, 1.05, 1.00, 5,   3,   Brow::Stern,    Mouth::Grin,  false,   false},
+    {21, 1.00, 0.98, 6,   3,   Brow::Arched,   Mouth::Smile, false,   false},
+    {23, 0.95, 0.95, 5,   4,   Brow::Arched,   Mouth::Open,  true,    false},
+    {24, 1.10, 1.05, 4,   2,   Brow::Stern,    Mouth::Frown, false,   true},
+    {25, 1.16, 1.00, 4,   3,   Brow::Thick,    Mouth::Grin,  false,   false},
+    {26, 0.92, 1.05, 5,   3,   Brow::Worried,  Mouth::Smile, false,   false},
+    {27, 0.94, 0.90, 6,   4,   Brow::Arched,   Mouth::Open,  true,    false},
+    {29, 1.00, 1.08, 4,   3,   Brow::Flat,     Mouth::Flat,  false,   false},
+    {30, 0.95, 1.00, 5,   3,   Brow::Arched,   Mouth::Grin,  false,   false},
+    {31, 0.95, 0.98, 5,   3,   Brow::Worried,  Mouth::Smirk, false,   false},
+    {32, 1.16, 1.00, 4,   2,   Brow::Thick,    Mouth::Grin,  false,   true},
+    {33, 0.90, 1.02, 5,   2,   Brow::Stern,    Mouth::Flat,  false,   false},
+    {35, 0.95, 1.05, 5,   3,   Brow::Stern,    Mouth::Smirk, false,   false},
+};
+// clang-format on
+
+const Face& faceOf(const Person& p) {
+    for (const Face& f : kFaces)
+        if (f.pic == p.pic)
+            return f;
+    return kFaces[3];
+}
+
 enum class View { Front, Back, Side }; // Side is a profile facing left.
 
 // Where the head sits and how big it is; everything on it scales with it.
@@ -438,10 +493,6 @@ void drawHat(QImage& img, const Head& h, const Person& p) {
     }
 }
 
-bool stern(const Person& p) {
-    return p.pic == 24 || p.pic == 17 || p.pic == 6;
-}
-
 // Eyes, brows, mouth, beard and glasses.
 void drawFace(QImage& img, const Head& h, const Person& p) {
     if (h.view == View::Back)
@@ -530,31 +581,54 @@ void drawFace(QImage& img, const Head& h, const Person& p) {
         break;
     }
     default: { // portrait
-        const int ew = 5;
+        const Face& f = faceOf(p);
+        const int ew = f.eyeW, eh = f.eyeH;
         for (int e = 0; e < 2; ++e) {
             const int ex = int(e == 0 ? lx : rxe) - ew / 2;
             if (p.specs != Specs::Shades) {
                 // Upper lid, white, iris with pupil and glint.
-                rect(img, ex, eyeY - 1, ew, 4, White);
-                rect(img, ex + 1, eyeY - 1, 3, 4, p.eyes);
-                rect(img, ex + 2, eyeY, 1, 2, Ink);
-                put(img, ex + 1, eyeY - 1, White);
+                const int iw = std::min(3, ew - 2), ix = ex + (ew - iw) / 2 + (e == 0 ? 0 : 0);
+                rect(img, ex, eyeY - 1, ew, eh, White);
+                rect(img, ix, eyeY - 1, iw, eh, p.eyes);
+                rect(img, ix + iw / 2, eyeY - 1 + (eh > 2 ? 1 : 0), 1, std::max(1, eh - 2), Ink);
+                put(img, ix, eyeY - 1, White);
                 for (int k = -1; k <= ew; ++k)
                     put(img, ex + k, eyeY - 2, Ink);
+                if (eh == 2) // heavy lids
+                    for (int k = 0; k < ew; ++k)
+                        put(img, ex + k, eyeY - 3, p.skin.shadow);
                 if (p.female) {
                     put(img, e == 0 ? ex - 2 : ex + ew + 1, eyeY - 3, Ink);
                     put(img, e == 0 ? ex - 1 : ex + ew, eyeY - 2, Ink);
                 }
-                rect(img, ex, eyeY + 3, ew, 1, p.skin.shadow);
+                rect(img, ex, eyeY - 1 + eh, ew, 1, p.skin.shadow);
             }
             // Brows.
-            const int by = eyeY - (p.female ? 5 : 4);
+            const int by = eyeY - 4 - (eh >= 4 ? 1 : 0) - (f.brow == Brow::Arched ? 1 : 0);
             const Ramp& bc = p.old ? kGreyHair : p.hairColour;
-            for (int k = 0; k < ew + 1; ++k) {
-                const int slope = stern(p) ? (e == 0 ? k / 3 : (ew - k) / 3) : 0;
-                put(img, ex + k, by + slope, bc.edge);
-                if (!p.female)
-                    put(img, ex + k, by + slope + 1, bc.shadow);
+            for (int k = -1; k < ew + 1; ++k) {
+                const int inner = e == 0 ? k : ew - 1 - k; // 0 at the outer end
+                int dy = 0;
+                switch (f.brow) {
+                case Brow::Stern:
+                    dy = (inner + 1) / 2 - 1;
+                    break;
+                case Brow::Worried:
+                    dy = -((inner + 1) / 2) + 1;
+                    break;
+                case Brow::Arched:
+                    dy = (inner == 0 || inner == ew) ? 1 : 0;
+                    break;
+                default:
+                    break;
+                }
+                if (k == -1 && f.brow != Brow::Thick)
+                    continue;
+                put(img, ex + k, by + dy, bc.edge);
+                if (!p.female || f.brow == Brow::Thick)
+                    put(img, ex + k, by + dy + 1, bc.shadow);
+                if (f.brow == Brow::Thick && k >= 0 && k < ew)
+                    put(img, ex + k, by + dy - 1, bc.shadow);
             }
         }
         if (p.specs == Specs::Shades) {
@@ -576,41 +650,84 @@ void drawFace(QImage& img, const Head& h, const Person& p) {
             for (int x = int(lx) + 4; x <= int(rxe) - 4; ++x)
                 put(img, x, eyeY - 1, Grey);
         }
-        // Nose: a shadow on the side away from the light.
+        // Nose: a shadow on the side away from the light, longer on longer faces.
         const int nx = int(mid) + 1, ny = int(cy + ry * 0.36);
-        put(img, nx, ny, p.skin.shadow);
-        put(img, nx, ny + 1, p.skin.shadow);
+        const int noseLen = f.tall > 1.04 ? 3 : 2;
+        for (int k = 0; k < noseLen; ++k)
+            put(img, nx, ny + k - (noseLen - 2), p.skin.shadow);
         put(img, nx - 1, ny + 2, p.skin.shadow);
+        if (f.wide > 1.1)
+            put(img, nx - 3, ny + 2, p.skin.shadow);
         // Mouth.
-        const int mx = int(mid) - 2, my = int(cy + ry * 0.64);
+        const int mw = f.wide > 1.1 ? 6 : (f.wide < 0.93 ? 4 : 5);
+        const int mx = int(mid) - mw / 2, my = int(cy + ry * 0.64);
         if (p.beard == Beard::Mustache || p.beard == Beard::Full) {
             Shape m = shapeOf(h);
-            m.ellipse(mx + 2.5, my - 1.5, 5.5, 1.8);
+            m.ellipse(mx + mw / 2.0, my - 1.5, mw / 2.0 + 3, 1.8);
             paint(img, m, p.old ? kGreyHair : p.hairColour, {0, 1, true});
         }
-        const bool smile = !stern(p);
-        for (int k = 0; k < 5; ++k)
-            put(img, mx + k, my + ((smile && (k == 0 || k == 4)) ? -1 : 0), Cedar);
-        if (p.pic == 35) { // a smug half grin
-            put(img, mx + 5, my - 1, Cedar);
-            put(img, mx + 5, my - 2, Cedar);
+        switch (f.mouth) {
+        case Mouth::Smile:
+            for (int k = 0; k < mw; ++k)
+                put(img, mx + k, my - ((k == 0 || k == mw - 1) ? 1 : 0), Cedar);
+            break;
+        case Mouth::Flat:
+            for (int k = 1; k < mw; ++k)
+                put(img, mx + k, my, Cedar);
+            break;
+        case Mouth::Grin:
+            for (int k = 0; k < mw; ++k)
+                put(img, mx + k, my - ((k == 0 || k == mw - 1) ? 1 : 0), Cedar);
+            for (int k = 1; k < mw - 1; ++k) {
+                put(img, mx + k, my + 1, White);
+                put(img, mx + k, my + 2, Cedar);
+            }
+            break;
+        case Mouth::Smirk:
+            for (int k = 0; k < mw; ++k)
+                put(img, mx + k, my, Cedar);
+            put(img, mx + mw, my - 1, Cedar);
+            put(img, mx + mw, my - 2, Cedar);
+            break;
+        case Mouth::Open:
+            rect(img, mx + 1, my - 1, mw - 2, 3, Cedar);
+            rect(img, mx + 2, my, std::max(1, mw - 4), 1, Red);
+            put(img, mx, my - 1, Cedar);
+            put(img, mx + mw - 1, my - 1, Cedar);
+            break;
+        case Mouth::Frown:
+            for (int k = 0; k < mw; ++k)
+                put(img, mx + k, my + ((k == 0 || k == mw - 1) ? 1 : 0), Cedar);
+            break;
         }
-        if (p.female)
-            put(img, mx + 2, my + 1, Rose);
-        if (p.female || p.young) {
+        if (p.female && f.mouth != Mouth::Open && f.mouth != Mouth::Grin)
+            put(img, mx + mw / 2, my + 1, Rose);
+        if ((p.female || p.young) && !f.lines) {
             // Cheeks.
             for (int k = -1; k <= 1; k += 2) {
                 const int x = int(k < 0 ? lx - 2 : rxe + 1);
-                put(img, x, eyeY + 5, Rose);
-                put(img, x + 1, eyeY + 5, Rose);
+                put(img, x, eyeY + 2 + eh, Rose);
+                put(img, x + 1, eyeY + 2 + eh, Rose);
             }
         }
-        if (p.old) {
+        if (f.freckles)
+            for (auto [dx, dy] : std::initializer_list<std::pair<int, int>>{
+                     {-3, 4}, {-1, 5}, {-4, 6}, {2, 4}, {4, 5}, {1, 6}, {-2, 7}, {3, 7}})
+                put(img, int(dx < 0 ? lx : rxe) + dx + (dx < 0 ? 2 : -2), eyeY + eh + dy - 2, p.skin.edge);
+        if (f.lines || p.old) {
             put(img, int(lx) - 4, eyeY + 1, p.skin.shadow);
             put(img, int(rxe) + 4, eyeY + 1, p.skin.shadow);
+            put(img, int(lx) - 4, eyeY, p.skin.shadow);
+            put(img, int(rxe) + 4, eyeY, p.skin.shadow);
             put(img, mx - 2, my - 2, p.skin.shadow);
-            put(img, mx + 6, my - 2, p.skin.shadow);
+            put(img, mx - 2, my - 1, p.skin.shadow);
+            put(img, mx + mw + 1, my - 2, p.skin.shadow);
+            put(img, mx + mw + 1, my - 1, p.skin.shadow);
         }
+        if (p.old)
+            for (int k = -3; k <= 3; ++k)
+                if (k != 0)
+                    put(img, int(mid) + k, int(cy - ry * 0.3) + (std::abs(k) == 3 ? 1 : 0), p.skin.shadow);
         break;
     }
     }
@@ -835,7 +952,7 @@ void drawSkirt(QImage& img, const Body& b, const Person& p) {
             put(img, int(x), int(bottom) - 1, c.shadow);
 }
 
-void drawCape(QImage& img, const Body& b, const Person& p, bool front) {
+void drawCape(QImage& img, const Body& b, const Person& p, bool front, int step = 0) {
     if (!p.cape)
         return;
     const Ramp c = p.pic == 17 ? kRed : kNavy;
@@ -851,10 +968,13 @@ void drawCape(QImage& img, const Body& b, const Person& p, bool front) {
     } else if (b.view == View::Back) {
         if (!front)
             return;
+        // From behind the cape stops above the knees and swings with the
+        // step, so the walking legs show below it.
+        const double hem = b.hipY + (b.footY - b.hipY) * 0.35, sway = step == 0 ? 1.0 : -1.0;
         s.poly({{b.cx - b.shoulderHalf, top},
                 {b.cx + b.shoulderHalf, top},
-                {b.cx + b.shoulderHalf * 1.35, bottom},
-                {b.cx - b.shoulderHalf * 1.35, bottom}});
+                {b.cx + b.shoulderHalf * 1.35 + sway, hem + sway},
+                {b.cx - b.shoulderHalf * 1.35 + sway, hem - sway}});
     } else {
         if (front)
             return;
@@ -950,7 +1070,7 @@ QImage drawPerson(const Person& p, const Body& b, const Head& head, int step, in
         drawArm(img, b, p, true, step, pose);
         drawArm(img, b, p, false, step, 0);
     }
-    drawCape(img, b, p, true);
+    drawCape(img, b, p, true, step);
     Shape neck(b.w, b.h);
     const double nw = std::max(1.0, head.rx * 0.42);
     neck.rect(int(b.cx - nw / 2 + (side ? -0.5 : 0) + 0.5), int(head.cy + head.ry * 0.6), int(nw + 0.5),
@@ -1130,12 +1250,15 @@ QImage portrait(const Person& p) {
         }
 
     QImage fig = blank(S, S);
-    Head head{S, S, 36, 31.5, 16.0, 17.5, View::Front, 3};
+    const Face& f = faceOf(p);
+    Head head{S, S, 36, 31.5 + (f.tall - 1) * 6, 16.0 * f.wide, 17.5 * f.tall, View::Front, 3};
     Body b{S, S, View::Front, 3, 36, 55, 80, 90, 100, 25, 22, 8, 6, 11};
     drawCape(fig, b, p, false);
     if (p.sword) {
-        paint(fig, limb(S, S, 56, 46, 63, 30, 4), kLeather, {0, 1, true});
-        paint(fig, limb(S, S, 52, 49, 62, 45, 3), kGold, {0, 1, true});
+        // The hilt of the sword on her back, rising from behind her shoulder.
+        paint(fig, limb(S, S, 54, 60, 61, 37, 5), kLeather, {0, 1, true});
+        paint(fig, limb(S, S, 51, 52, 64, 48, 3.5), kGold, {1, 1, true});
+        paint(fig, Shape(S, S).ellipse(61.5, 36.5, 2.5, 2.5), kGold, {0, 1, true});
     }
     drawHairBack(fig, head, p);
     drawCollar(fig, b, p);

@@ -343,7 +343,7 @@ QImage contactSheet(const QString& builtinDir, const QString& graphicsDir, QStri
     const char* stages[] = {"0 DESERT", "1 ARCTIC", "2 PLAINS", "3 FOREST",     "4 UNDERGROUND", "5 VOLCANO",
                             "6 TOWN",   "7 CASTLE", "8 HILLS",  "9 WASTELANDS", "10 RUINS",      "11 BRIDGE"};
     for (int s = 0; s < kArenaCount; ++s)
-        sheet.add(x2(g(QString::number(s) + ".bmp")), stages[s]);
+        sheet.add(g(QString::number(s) + ".bmp"), stages[s]);
 
     sheet.section("PORTRAITS IMG.PNG");
     sheet.add(x2(b("img.png")), "IMG 6X6 OF 72");
@@ -433,8 +433,16 @@ QImage mockMap(const QString& builtinDir, QString& error) {
         top += 15;
     }
     auto sprite = [&](int img, int mask, int i, int j) {
+        // The game leaves the scene showing wherever the sprite is pure black,
+        // since the chickens' masks are shared by all six types.
+        QImage m = tile(mask).convertToFormat(QImage::Format_RGB32);
+        const QImage s = tile(img).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                if ((s.pixel(x, y) & 0xffffff) == 0)
+                    m.setPixel(x, y, 0xffffffff);
         p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        p.drawImage(i * kTile, j * kTile, tile(mask));
+        p.drawImage(i * kTile, j * kTile, m);
         p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
         p.drawImage(i * kTile, j * kTile, tile(img));
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -14,20 +14,22 @@ namespace {
 
 constexpr int W = kArenaW, H = kArenaH;
 constexpr int kHorizon = 104; // the fighters stand below this line
+static_assert(kArenaCropTop * kArenaScale + kArenaShownH <= kArenaH * kArenaScale &&
+              kArenaShownW <= kArenaW * kArenaScale);
 
 const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
-// Vertical blend through the colours, ordered-dithered between neighbours.
+// Sky bands: each colour gets an equal flat band with a single checkered
+// row where two meet, so the picture keeps clean rows when it is scaled up.
 void gradient(QImage& img, int y0, int y1, const std::vector<int>& cols, int x0 = 0, int x1 = -1) {
     if (x1 < 0)
         x1 = img.width();
     const int n = int(cols.size());
     for (int y = y0; y < y1; ++y) {
-        const double t = (y - y0) / double(std::max(1, y1 - y0 - 1)) * (n - 1);
-        const int i = std::min(n - 2, int(t));
-        const double f = t - i;
+        const int i = std::min(n - 1, (y - y0) * n / std::max(1, y1 - y0));
+        const int next = std::min(n - 1, (y + 1 - y0) * n / std::max(1, y1 - y0));
         for (int x = x0; x < x1; ++x)
-            put(img, x, y, f * 16 > kBayer[y % 4][x % 4] ? cols[size_t(i + 1)] : cols[size_t(i)]);
+            put(img, x, y, next != i && (x + y) % 2 == 0 ? cols[size_t(next)] : cols[size_t(i)]);
     }
 }
 
@@ -162,10 +164,10 @@ void desert(QImage& img) {
         paint(img, c, {Slate, Moss, Green, Lime}, {1, 1, true});
     }
     // A bleached skull.
-    paint(img, canvas().ellipse(36, 150, 5, 3.5).rect(33, 152, 6, 2), {Grey, Steel, Ice, White},
+    paint(img, canvas().ellipse(36, 138, 5, 3.5).rect(33, 140, 6, 2), {Grey, Steel, Ice, White},
           {0, 1, true});
-    put(img, 34, 150, Ink);
-    put(img, 37, 150, Ink);
+    put(img, 34, 138, Ink);
+    put(img, 37, 138, Ink);
 }
 
 void arctic(QImage& img) {
@@ -190,23 +192,44 @@ void arctic(QImage& img) {
 }
 
 void plains(QImage& img) {
-    gradient(img, 0, kHorizon, {Royal, Sky, Sky, Cyan, Ice});
-    puffCloud(img, 50, 26, 10);
-    puffCloud(img, 170, 18, 13);
-    puffCloud(img, 120, 44, 6);
-    hills(img, ridgeLine(31, 84, 8), kHorizon, Teal, Green, Moss);
-    for (int x = 6; x < W; x += 9 + (x * 7) % 5)
-        paint(img, canvas().ellipse(x, 86 - (x * 13) % 6, 5, 4), {Slate, Moss, Teal, Green}, {1, 1, false});
-    hills(img, ridgeLine(32, 100, 3), kHorizon + 2, Green, Lime, Moss);
-    ground(img, kHorizon, Green, Moss, Lime, 33, 7);
-    Rng rng(34);
-    const int petals[] = {Yellow, White, Rose, Pink};
-    for (int i = 0; i < 40; ++i) {
-        const int x = rng.range(0, W - 1), y = rng.range(kHorizon + 4, H - 2);
-        put(img, x, y, petals[rng.range(0, 3)]);
+    // Flat open country: a low horizon of far woods, a big sky and a field
+    // of ripe golden grass, where the hills arena rolls green.
+    const int edge = 84;
+    gradient(img, 0, edge, {Royal, Sky, Sky, Cyan, Ice});
+    puffCloud(img, 50, 30, 10);
+    puffCloud(img, 170, 30, 13);
+    puffCloud(img, 120, 52, 6);
+    for (int x = 0; x < W; ++x) {
+        const int top = edge - 3 - int(std::abs(std::sin(x / 7.0) * 2 + std::sin(x / 3.1)));
+        for (int y = top; y < edge + 2; ++y)
+            put(img, x, y, y == top ? Teal : Slate);
     }
-    roundTree(img, 18, 112, 38, {Ink, Moss, Green, Lime});
-    roundTree(img, 222, 108, 30, {Ink, Moss, Green, Lime});
+    rect(img, 0, edge + 2, W, H - edge - 2, Khaki);
+    gradient(img, edge + 2, edge + 10, {Khaki, Tan});
+    rect(img, 0, edge + 10, W, H - edge - 10, Tan);
+    // Grass stalks, taller and sparser toward the viewer.
+    Rng rng(33);
+    for (int y = edge + 6; y < H; y += 2) {
+        const double t = (y - edge) / double(H - edge);
+        const int n = 20 + int(t * 30), len = 1 + int(t * 6);
+        for (int i = 0; i < n; ++i) {
+            const int x = rng.range(0, W - 1), lean = rng.range(-1, 1);
+            const int c = rng.chance(30) ? Ochre : (rng.chance(50) ? Peach : Khaki);
+            for (int k = 0; k < len; ++k)
+                put(img, x + (k * lean) / 3, y - k, k == len - 1 && len > 2 ? Yellow : c);
+        }
+    }
+    const int petals[] = {Red, White, Royal, Rose};
+    for (int i = 0; i < 30; ++i)
+        put(img, rng.range(0, W - 1), rng.range(edge + 14, H - 2), petals[rng.range(0, 3)]);
+    // One lone oak and a fence post line.
+    roundTree(img, 206, 92, 30, {Ink, Moss, Green, Lime});
+    for (int x = 6; x < 90; x += 14) {
+        const int h = 4 + x / 14;
+        paint(img, canvas().rect(x, 96 + x / 10 - h, 2, h), {Ink, Cedar, Rope, Tan}, {0, 0, false});
+    }
+    for (int x = 6; x < 88; ++x)
+        put(img, x, 96 + x / 10 - (4 + x / 14) + 1, Cedar);
 }
 
 void fern(QImage& img, int x, int y, int size, bool flip) {
@@ -400,34 +423,70 @@ void house(QImage& img, int x, int w, int wallTop, int roofRamp) {
     paint(img, canvas().rect(x + w / 2 - 2, base - 9, 5, 9), {Ink, Cedar, Rope, Tan}, {0, 1, true});
 }
 
+// Rounded cobbles laid in rows that shrink toward the horizon, with a
+// darker gutter running off toward the vanishing point.
+void cobbles(QImage& img, int y0, const Ramp& stone, int joint, uint64_t seed) {
+    rect(img, 0, y0, W, H - y0, joint);
+    Rng rng(seed);
+    for (int y = y0 + 1; y < H;) {
+        const double t = (y - y0) / double(H - y0);
+        const double rh = 0.8 + t * 3.2, rw = 1.6 + t * 5.5;
+        for (double x = -rng.range(0, int(rw * 2)); x < W + rw; x += rw * 2 + 1) {
+            const double cx = x + rng.range(-1, 1) * t, cy = y + rh;
+            const int shade = rng.range(0, 9);
+            const Ramp r =
+                shade < 2 ? Ramp{stone.edge, stone.edge, stone.shadow, stone.base}
+                          : (shade > 7 ? Ramp{stone.edge, stone.shadow, stone.light, stone.light} : stone);
+            paint(img, canvas().ellipse(cx, cy, rw, rh), r, {1, 1, false});
+        }
+        y += int(rh * 2) + 1;
+    }
+}
+
 void town(QImage& img) {
     gradient(img, 0, kHorizon, {Royal, Sky, Cyan, Ice});
-    puffCloud(img, 40, 20, 9);
-    puffCloud(img, 200, 30, 7);
-    // A clock tower behind the houses.
-    paint(img, canvas().rect(112, 24, 18, 60), {Ink, Grey, Steel, Ice}, {1, 2, true});
-    paint(img, canvas().poly({{108, 26}, {121, 8}, {134, 26}}), {Ink, Navy, Blue, Sky}, {1, 1, true});
-    paint(img, canvas().ellipse(121, 38, 5, 5), {Ochre, Ice, White, White}, {0, 0, true});
-    put(img, 121, 36, Ink);
-    put(img, 121, 37, Ink);
-    put(img, 122, 38, Ink);
+    puffCloud(img, 40, 28, 9);
+    puffCloud(img, 200, 34, 7);
+    // The clock tower stands on the far side of the square, its foot on
+    // the ground between the houses.
+    const int tx = 110, tw = 22, ttop = 40;
+    paint(img, canvas().rect(tx, ttop, tw, kHorizon - ttop), {Ink, Dim, Grey, Steel}, {1, 2, true});
+    for (int y = ttop + 6; y < kHorizon; y += 5)
+        for (int x = tx + 2 + (y / 5 % 2) * 3; x < tx + tw - 2; x += 6)
+            put(img, x, y, Dim);
+    paint(img, canvas().rect(tx - 2, ttop - 3, tw + 4, 4), {Ink, Ash, Steel, Ice}, {1, 1, true});
+    paint(img, canvas().poly({{tx - 3.0, ttop - 2.0}, {tx + tw / 2.0, 18}, {tx + tw + 3.0, ttop - 2.0}}),
+          {Ink, Navy, Blue, Sky}, {1, 1, true});
+    paintFlat(img, canvas().rect(tx + tw / 2, 12, 1, 6), Ochre);
+    const int ccx = tx + tw / 2, ccy = ttop + 10;
+    paint(img, canvas().ellipse(ccx + 0.5, ccy + 0.5, 7, 7), {Ochre, Tan, Yellow, Yellow}, {0, 0, true});
+    paint(img, canvas().ellipse(ccx + 0.5, ccy + 0.5, 5.5, 5.5), {Steel, Ice, White, White}, {0, 1, false});
+    for (int k = 0; k < 4; ++k)
+        put(img, ccx, ccy - k, Ink);
+    for (int k = 0; k < 3; ++k)
+        put(img, ccx + k, ccy, Ink);
+    // Door and a step at its foot.
+    paint(img,
+          canvas()
+              .rect(tx + tw / 2 - 4, kHorizon - 12, 9, 12)
+              .ellipse(tx + tw / 2 + 0.5, kHorizon - 12, 4.5, 3),
+          {Ink, Cedar, Rope, Tan}, {0, 1, true});
+    paint(img, canvas().rect(tx - 3, kHorizon - 3, tw + 6, 3), {Ink, Dim, Steel, Ice}, {1, 1, false});
     house(img, 4, 34, 74, 0);
     house(img, 44, 28, 80, 1);
-    house(img, 140, 32, 76, 0);
-    house(img, 180, 26, 82, 1);
+    house(img, 144, 32, 76, 0);
+    house(img, 184, 24, 82, 1);
     house(img, 212, 30, 72, 0);
-    roundTree(img, 80, 104, 28, {Ink, Moss, Green, Lime});
-    roundTree(img, 100, 106, 22, {Ink, Moss, Green, Lime});
-    // Cobbled square.
-    rect(img, 0, kHorizon, W, H - kHorizon, Grey);
-    for (int row = 0, y = kHorizon; y < H; ++row) {
-        const int hgt = 2 + row;
-        const int wdt = 6 + row * 2;
-        for (int x = -(row % 2) * wdt / 2; x < W; x += wdt)
-            for (int j = 0; j < hgt && y + j < H; ++j)
-                for (int k = 0; k < wdt - 1; ++k)
-                    put(img, x + k, y + j, j == hgt - 1 ? Dim : (j == 0 || k == 0 ? Steel : Grey));
-        y += hgt;
+    roundTree(img, 82, 104, 26, {Ink, Moss, Green, Lime});
+    // The square: a kerb, then cobbles, with a round well of paving in the
+    // middle where the fighters meet.
+    cobbles(img, kHorizon, {Ink, Dim, Grey, Steel}, Ash, 63);
+    Shape ring = canvas();
+    ring.ellipse(120, 128, 64, 14).ellipse(120, 128, 58, 11.5, false);
+    paintFlat(img, ring, Steel);
+    for (int x = 0; x < W; ++x) {
+        put(img, x, kHorizon, Ice);
+        put(img, x, kHorizon + 1, Dim);
     }
 }
 
@@ -437,13 +496,13 @@ void castle(QImage& img) {
     gradient(img, 0, kHorizon, {Ink, Ink, Navy, Navy, Purple, Rose});
     Rng rng(71);
     for (int i = 0; i < 60; ++i) {
-        const int x = rng.range(0, W - 1), y = rng.range(0, 60);
+        const int x = rng.range(0, W - 1), y = rng.range(kArenaCropTop, 60);
         put(img, x, y, rng.chance(25) ? White : Steel);
     }
-    sun(img, 34, 24, 11, Ice, White, Navy);
-    put(img, 30, 22, Steel);
-    put(img, 31, 22, Steel);
-    put(img, 37, 28, Steel);
+    sun(img, 34, 32, 11, Ice, White, Navy);
+    put(img, 30, 30, Steel);
+    put(img, 31, 30, Steel);
+    put(img, 37, 36, Steel);
     hills(img, ridgeLine(72, 94, 4), kHorizon, Slate, Teal);
     const Ramp lit{Ink, Slate, Ash, Grey};
     const Ramp dark{Ink, Ink, Slate, Ash};
@@ -456,7 +515,9 @@ void castle(QImage& img) {
         paint(img, canvas().rect(x, y, 3, 6).ellipse(x + 1.5, y, 1.5, 1.5),
               ramp(Cedar, colour, colour == Yellow ? Yellow : Orange, White), {0, 0, false});
     };
-    auto tower = [&](int cx, int top, int w, bool cone, const Ramp& stone) {
+    const Ramp slateRoof{Ink, Navy, Blue, Sky};
+    auto tower = [&](int cx, int top, int w, bool cone, const Ramp& stone, bool slate = false) {
+        const Ramp& cap = slate ? slateRoof : roof;
         Shape t = canvas();
         t.rect(cx - w / 2, top, w, kHorizon - top);
         if (!cone)
@@ -467,10 +528,11 @@ void castle(QImage& img) {
             paint(img,
                   canvas().poly(
                       {{cx - w / 2.0 - 3, top + 1.0}, {cx + 0.5, apex}, {cx + w / 2.0 + 3, top + 1.0}}),
-                  roof, {1, 2, true});
+                  cap, {1, 2, true});
             paintFlat(img, canvas().rect(cx, int(apex) - 8, 1, 8), Grey);
+            const bool red = !slate;
             paint(img, canvas().poly({{cx + 1.0, apex - 8}, {cx + 9.0, apex - 6}, {cx + 1.0, apex - 4}}),
-                  {Plum, Red, Rose, Rose}, {0, 0, false});
+                  red ? Ramp{Plum, Red, Rose, Rose} : Ramp{Ochre, Tan, Yellow, Yellow}, {0, 0, false});
         }
     };
     // Curtain wall.
@@ -483,8 +545,10 @@ void castle(QImage& img) {
             put(img, x, y, Slate);
     tower(20, 54, 16, true, lit);
     tower(220, 54, 16, true, lit);
-    tower(62, 46, 14, true, lit);
-    tower(178, 46, 14, true, lit);
+    // The inner towers wear slate roofs: the title's red words sit in
+    // front of them.
+    tower(62, 46, 14, true, lit, true);
+    tower(178, 46, 14, true, lit, true);
     for (int x : {18, 218})
         for (int y : {62, 76})
             window(x, y, Yellow);
@@ -526,6 +590,15 @@ void castle(QImage& img) {
                     put(img, x + k, y + j, j == hgt - 1 ? Ink : (j == 0 || k == 0 ? Ash : Slate));
         y += hgt;
     }
+    // A pale stone step along the bottom: the title's black footer line
+    // is written on it.
+    for (int y = 143; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            int c = y == 143 ? Ink : (y == 144 ? Ice : Steel);
+            if (y > 144 && (x + (y > 150 ? 7 : 0)) % 16 == 0)
+                c = Grey;
+            put(img, x, y, c);
+        }
     for (int tx : {14, 226}) {
         for (int y = kHorizon; y < H; ++y)
             for (int x = tx - 24; x < tx + 24; ++x)
@@ -547,7 +620,7 @@ void castle(QImage& img) {
 
 void hillsArena(QImage& img) {
     gradient(img, 0, kHorizon, {Sky, Sky, Cyan, Ice, White});
-    puffCloud(img, 70, 16, 8);
+    puffCloud(img, 70, 30, 8);
     hills(img, ridgeLine(81, 58, 10), kHorizon, Teal, Green, Slate);
     // Windmill on the far hill.
     paint(img, canvas().poly({{180, 60}, {186, 60}, {188, 78}, {178, 78}}), {Ink, Grey, Ice, White},
@@ -689,17 +762,40 @@ void ruins(QImage& img) {
 void bridge(QImage& img) {
     gradient(img, 0, 90, {Royal, Sky, Cyan, Ice});
     puffCloud(img, 60, 24, 8);
-    puffCloud(img, 186, 14, 10);
+    puffCloud(img, 186, 30, 10);
     // Canyon walls and the river far below.
     gradient(img, 60, kHorizon, {Teal, Blue, Navy});
     Shape cliffs = canvas();
     cliffs.poly({{0, 40}, {30, 46}, {56, 60}, {70, 104}, {0, 104}})
         .poly({{240, 36}, {206, 44}, {180, 62}, {170, 104}, {240, 104}});
-    paint(img, cliffs, {Plum, Cedar, Rope, Tan}, {2, 4, true});
-    for (int y = 50; y < 104; y += 7)
-        for (int x = 0; x < W; ++x)
-            if (cliffs.at(x, y) && cliffs.at(x, y - 2) && (x + y) % 3)
-                put(img, x, y, Cedar);
+    paint(img, cliffs, {Ink, Ash, Grey, Steel}, {2, 4, true});
+    // Rock faces: angular slabs with dark cracks between them and a few
+    // ledges of moss, so the walls read as stone.
+    Rng rock(112);
+    for (int i = 0; i < 70; ++i) {
+        const double x = rock.range(0, W - 1), y = rock.range(40, 104), w = rock.range(5, 12),
+                     h = rock.range(6, 14);
+        Shape slab = canvas();
+        slab.poly({{x, y}, {x + w, y + 2}, {x + w - 2, y + h}, {x - 2, y + h - 3}});
+        slab.clip(cliffs);
+        paint(img, slab, rock.chance(50) ? Ramp{Ash, Ash, Dim, Grey} : Ramp{Ash, Dim, Grey, Steel},
+              {1, 2, false});
+    }
+    for (int i = 0; i < 14; ++i) {
+        int x = rock.range(0, W - 1), y = rock.range(44, 96);
+        for (int k = 0; k < 12 && cliffs.at(x, y); ++k) {
+            put(img, x, y, Ink);
+            y += 1;
+            x += rock.range(-1, 1);
+        }
+    }
+    for (int x = 0; x < W; ++x)
+        for (int y = 36; y < 104; ++y)
+            if (cliffs.at(x, y) && !cliffs.at(x, y - 1)) {
+                put(img, x, y, Green);
+                put(img, x, y + 1, (x % 3) ? Moss : Green);
+                break;
+            }
     for (int y = 90; y < kHorizon; ++y)
         for (int x = 60; x < 180; ++x)
             if (!cliffs.at(x, y) && (x * 3 + y * 7) % 11 == 0)
@@ -806,13 +902,13 @@ void patternInto(QImage& img, int n) {
             pp(img, x, y - 1, Lime);
         }
         break;
-    case 4: // checker
+    case 4: // checker, in two close blues so a frame stays calm
         for (int y = 0; y < P; ++y)
             for (int x = 0; x < P; ++x) {
                 const bool a = ((x / 12) + (y / 12)) % 2;
-                int c = a ? Navy : Royal;
+                int c = a ? Navy : Blue;
                 if (x % 12 == 0 || y % 12 == 0)
-                    c = a ? Ink : Sky;
+                    c = Navy;
                 pp(img, x, y, c);
             }
         break;
@@ -884,20 +980,20 @@ void patternInto(QImage& img, int n) {
                     }
             }
         break;
-    case 10: // stars at night
+    case 10: // stars at night: a few, so a frame stays calm
         fill(img, Ink);
-        for (int i = 0; i < 40; ++i)
-            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), rng.chance(50) ? Navy : Purple);
-        for (int i = 0; i < 6; ++i) {
-            const int x = rng.range(0, P - 1), y = rng.range(0, P - 1);
-            pp(img, x, y, White);
-            pp(img, x - 1, y, Sky);
-            pp(img, x + 1, y, Sky);
-            pp(img, x, y - 1, Sky);
-            pp(img, x, y + 1, Sky);
-        }
         for (int i = 0; i < 14; ++i)
-            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), Yellow);
+            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), rng.chance(50) ? Navy : Plum);
+        for (int i = 0; i < 2; ++i) {
+            const int x = rng.range(0, P - 1), y = rng.range(0, P - 1);
+            pp(img, x, y, Ice);
+            pp(img, x - 1, y, Navy);
+            pp(img, x + 1, y, Navy);
+            pp(img, x, y - 1, Navy);
+            pp(img, x, y + 1, Navy);
+        }
+        for (int i = 0; i < 5; ++i)
+            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), Steel);
         break;
     case 11: // tartan
         for (int y = 0; y < P; ++y)
@@ -916,11 +1012,12 @@ void patternInto(QImage& img, int n) {
                 pp(img, x, y, c);
             }
         break;
-    case 12: // cobblestones
+    case 12: // cobblestones: four rows of four, every other row offset,
+             // so the stones fill the whole repeat with no bare patch
         fill(img, Ash);
-        for (int i = 0; i < 22; ++i) {
-            const int cx = (i % 5) * 10 + (i / 5 % 2) * 5, cy = (i / 5) * 10 + 4;
-            const int rx = 4 + (i * 7) % 2, ry = 3 + (i * 5) % 2;
+        for (int i = 0; i < 16; ++i) {
+            const int cx = (i % 4) * 12 + (i / 4 % 2) * 6 + 6, cy = (i / 4) * 12 + 6;
+            const int rx = 5, ry = 4 + (i * 5) % 2;
             for (int y = -ry; y <= ry; ++y)
                 for (int x = -rx; x <= rx; ++x) {
                     const double d = (x * x) / double(rx * rx) + (y * y) / double(ry * ry);
@@ -1013,51 +1110,12 @@ QImage backdrop() {
             else if (roll > 990 - int(std::max(0.0, 0.5 - v) * 30))
                 put(img, x, y, White);
         }
-    // Double frame: gold lit from the top left, a wood band, a thin inner line.
-    for (int k = 0; k < 11; ++k) {
-        int lit = -1, shade = -1;
-        switch (k) {
-        case 0:
-        case 8:
-            lit = shade = Ink;
-            break;
-        case 1:
-            lit = Yellow;
-            shade = Ochre;
-            break;
-        case 2:
-            lit = shade = Ochre;
-            break;
-        case 3:
-            lit = Ochre;
-            shade = Cedar;
-            break;
-        case 4:
-        case 5:
-        case 6:
-            lit = shade = Rope;
-            break;
-        case 7:
-            lit = shade = Cedar;
-            break;
-        case 9:
-            lit = shade = Ochre;
-            break;
-        case 10:
-            lit = shade = Tan;
-            break;
-        }
-        if (k == 5 || k == 6) { // wood grain: a few darker knots along the band
-            for (int x = k; x < BW - k; ++x) {
-                put(img, x, k, rng.chance(12) ? Cedar : Rope);
-                put(img, x, BH - 1 - k, rng.chance(12) ? Cedar : Rope);
-            }
-            for (int y = k; y < BH - k; ++y) {
-                put(img, k, y, rng.chance(12) ? Cedar : Rope);
-                put(img, BW - 1 - k, y, rng.chance(12) ? Cedar : Rope);
-            }
-            continue;
-        }
+    // A thin gold frame with no corner ornaments: screens stretch the
+    // backdrop to very different shapes (398 x 78 for the splash), and thin
+    // even bands stay a clean edge where a deep carved frame squashes.
+    const int bands[][2] = {{Ink, Ink}, {Yellow, Ochre}, {Ochre, Cedar}, {Ink, Ink}, {Tan, Tan}};
+    for (int k = 0; k < 5; ++k) {
+        const int lit = bands[k][0], shade = bands[k][1];
         for (int x = k; x < BW - k; ++x) {
             put(img, x, k, lit);
             put(img, x, BH - 1 - k, shade);
@@ -1066,14 +1124,6 @@ QImage backdrop() {
             put(img, k, y, lit);
             put(img, BW - 1 - k, y, shade);
         }
-    }
-    // Gold studs in the corners of the wood band.
-    for (auto [cx, cy] : {std::pair{5, 5}, {BW - 6, 5}, {5, BH - 6}, {BW - 6, BH - 6}}) {
-        rect(img, cx - 2, cy - 2, 5, 5, Ink);
-        rect(img, cx - 1, cy - 1, 3, 3, Ochre);
-        put(img, cx - 1, cy - 1, Yellow);
-        put(img, cx, cy - 1, Yellow);
-        put(img, cx - 1, cy, Yellow);
     }
     return img;
 }
@@ -1138,7 +1188,14 @@ QImage arena(int stage) {
         bridge(img);
         break;
     }
-    return img;
+    QImage shown(kArenaShownW, kArenaShownH, QImage::Format_RGB32);
+    for (int y = 0; y < kArenaShownH; ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(kArenaCropTop + y / kArenaScale));
+        QRgb* to = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < kArenaShownW; ++x)
+            to[x] = from[x / kArenaScale];
+    }
+    return shown;
 }
 
 } // namespace art

@@ -19,6 +19,9 @@ constexpr Ramp kPale{Cedar, Rope, Tan, Peach};
 constexpr Ramp kStone{Ink, Dim, Grey, Steel};
 constexpr Ramp kRock{Ink, Ash, Dim, Grey};
 constexpr Ramp kLeaf{Ink, Moss, Green, Lime};
+// Foliage is bluer and darker than the grass it stands on.
+constexpr Ramp kCrown{Ink, Slate, Teal, Green};
+constexpr Ramp kHedge{Ink, Olive, Moss, Khaki};
 constexpr Ramp kPine{Ink, Slate, Teal, Green};
 constexpr Ramp kCactus{Slate, Moss, Green, Lime};
 constexpr Ramp kRoof{Plum, Red, Rose, Peach};
@@ -259,42 +262,66 @@ void drawStoneFloor(QImage& c) {
 
 void drawWater(QImage& c) {
     fill(c, Royal);
+    // The bank's shade along the top: deep water under the edge, easing
+    // into the open water below it.
+    for (int x = 0; x < kTile; ++x) {
+        put(c, x, 0, Navy);
+        put(c, x, 1, (x % 2) ? Navy : Blue);
+        put(c, x, 2, Blue);
+        put(c, x, 3, Blue);
+        put(c, x, 4, (x % 2) ? Blue : Royal);
+        put(c, x, 5, (x % 4) ? Royal : Blue);
+    }
     Rng rng(3);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 10; ++i) {
         // Little wave crests: a light arc over a dark trough.
-        const int x = rng.range(0, 35), y = rng.range(0, 35), len = rng.range(4, 7);
+        const int x = rng.range(0, 35), y = rng.range(8, 32), len = rng.range(4, 7);
         for (int k = 0; k < len; ++k) {
             const bool end = k == 0 || k == len - 1;
             wput(c, x + k, y + (end ? 1 : 0), end ? Sky : Cyan);
             wput(c, x + k, y + 2, Blue);
         }
     }
-    for (int i = 0; i < 4; ++i) {
-        const int x = rng.range(0, 35), y = rng.range(0, 35);
+    for (int i = 0; i < 3; ++i) {
+        const int x = rng.range(0, 35), y = rng.range(8, 34);
         wput(c, x, y, White);
         wput(c, x + 1, y, Cyan);
     }
 }
 
 void drawLava(QImage& c) {
-    fill(c, Orange);
+    // Molten rock: dark crust plates floating on bright seams of melt.
+    fill(c, Red);
     Rng rng(41);
-    for (int i = 0; i < 6; ++i) {
-        // Dark crust plates drifting on the melt.
-        const int x = rng.range(0, 35), y = rng.range(0, 35), w = rng.range(5, 9), h = rng.range(3, 6);
-        for (int j = 0; j < h; ++j)
-            for (int k = 0; k < w; ++k) {
-                if ((j == 0 || j == h - 1) && (k == 0 || k == w - 1))
-                    continue;
-                wput(c, x + k, y + j, (j == 0) ? Red : Plum);
-            }
-    }
-    for (int i = 0; i < 9; ++i) {
-        const int x = rng.range(0, 35), y = rng.range(0, 35), len = rng.range(3, 6);
-        for (int k = 0; k < len; ++k)
-            wput(c, x + k, y + ((k / 2) % 2), Yellow);
-    }
+    std::vector<std::pair<int, int>> seeds;
     for (int i = 0; i < 6; ++i)
+        seeds.emplace_back(rng.range(0, kTile - 1), rng.range(0, kTile - 1));
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            double d1 = 1e9, d2 = 1e9;
+            for (auto [sx, sy] : seeds)
+                for (int ox = -1; ox <= 1; ++ox)
+                    for (int oy = -1; oy <= 1; ++oy) {
+                        const double d = std::hypot(x - sx - ox * kTile, y - sy - oy * kTile);
+                        if (d < d1) {
+                            d2 = d1;
+                            d1 = d;
+                        } else if (d < d2) {
+                            d2 = d;
+                        }
+                    }
+            int col = Plum;
+            if (d2 - d1 < 1.4)
+                col = Yellow;
+            else if (d2 - d1 < 3.0)
+                col = Orange;
+            else if (d2 - d1 < 4.4)
+                col = Red;
+            else if (d1 < 2.5)
+                col = Cedar;
+            put(c, x, y, col);
+        }
+    for (int i = 0; i < 4; ++i)
         wput(c, rng.range(0, 35), rng.range(0, 35), White);
 }
 
@@ -458,16 +485,16 @@ QImage wholeTree() {
     Shape crown = sh();
     for (auto& b : blobs)
         crown.ellipse(b[0], b[1], b[2], b[3]);
-    paint(t, crown, kLeaf, {2, 3, false});
+    paint(t, crown, kCrown, {2, 3, false});
     // Leaf clumps give the crown some depth.
     Rng rng(37);
     for (int i = 0; i < 40; ++i) {
         const int x = rng.range(4, 31), y = rng.range(6, 68);
         if (!crown.at(x, y) || !crown.at(x + 2, y + 2) || !crown.at(x - 2, y - 2))
             continue;
-        put(t, x, y, Moss);
-        put(t, x + 1, y, Moss);
-        put(t, x - 1, y - 1, Lime);
+        put(t, x, y, Slate);
+        put(t, x + 1, y, Slate);
+        put(t, x - 1, y - 1, Green);
     }
     outline(t);
     return t;
@@ -497,7 +524,7 @@ void drawBush(QImage& c) {
     QImage obj = layer();
     Shape b(kTile, kTile);
     b.ellipse(9, 20, 9, 10).ellipse(27, 20, 9, 10).ellipse(18, 14, 12, 11).rect(1, 20, 35, 11);
-    paint(obj, b, kLeaf, {2, 3, false});
+    paint(obj, b, kHedge, {2, 3, false});
     const int berries[][2] = {{9, 16}, {22, 11}, {28, 22}, {14, 24}, {20, 19}};
     for (auto& q : berries) {
         put(obj, q[0], q[1], Rose);
@@ -1035,33 +1062,51 @@ void drawWarpPad(QImage& c) {
 }
 
 void stairs(QImage& c, bool up) {
+    if (up) {
+        // Wooden steps climbing toward the top, lit more the higher they
+        // go, under a bright landing and between banisters.
+        fill(c, Rope);
+        for (int step = 0; step < 6; ++step) {
+            const int y0 = 4 + step * 5, level = step;
+            const int tread = level < 2 ? Peach : (level < 4 ? Tan : Rope);
+            const int riser = level < 2 ? Tan : (level < 4 ? Rope : Cedar);
+            for (int x = 4; x < 32; ++x) {
+                for (int y = y0; y < y0 + 3; ++y)
+                    put(c, x, y, tread);
+                put(c, x, y0 + 3, riser);
+                put(c, x, y0 + 4, Cedar);
+            }
+        }
+        rect(c, 4, 0, 28, 4, White);
+        rect(c, 4, 3, 28, 1, Peach);
+        for (int y = 0; y < kTile; ++y) {
+            for (int x = 0; x < 4; ++x)
+                put(c, x, y, x == 3 ? Ink : (x == 1 ? Tan : Rope));
+            for (int x = 32; x < 36; ++x)
+                put(c, x, y, x == 32 ? Ink : (x == 34 ? Tan : Rope));
+        }
+        // An arrow on the landing.
+        for (int k = 0; k < 4; ++k)
+            for (int x = 18 - k; x <= 17 + k; ++x)
+                put(c, x, 8 + k, Ochre);
+        return;
+    }
+    // Stone steps sinking into a dark well that narrows away from the viewer.
     fill(c, Ink);
     for (int step = 0; step < 6; ++step) {
-        const int y0 = step * 6;
-        // Going up the steps lighten toward the top; going down they sink
-        // into the dark at the bottom.
-        const int level = up ? 5 - step : step;
-        int tread = Tan, riser = Rope;
-        if (up) {
-            tread = level < 2 ? Peach : (level < 4 ? Tan : Ochre);
-            riser = level < 2 ? Rope : (level < 4 ? Cedar : Plum);
-        } else {
-            tread = level < 2 ? Tan : (level < 4 ? Ochre : Cedar);
-            riser = level < 2 ? Cedar : (level < 4 ? Plum : Ink);
-        }
-        const int inset = up ? 0 : step / 2;
-        for (int x = 5 + inset; x < 31 - inset; ++x) {
-            for (int y = y0; y < y0 + 3; ++y)
+        const int y0 = step * 6, inset = 2 + step * 2;
+        const int tread = step < 2 ? Steel : (step < 4 ? Grey : Dim);
+        const int riser = step < 2 ? Dim : (step < 4 ? Ash : Slate);
+        for (int x = inset; x < kTile - inset; ++x) {
+            for (int y = y0; y < y0 + 2; ++y)
                 put(c, x, y, tread);
-            for (int y = y0 + 3; y < y0 + 6; ++y)
+            for (int y = y0 + 2; y < y0 + 4; ++y)
                 put(c, x, y, riser);
         }
     }
-    for (int y = 0; y < kTile; ++y) {
-        for (int x = 0; x < 5; ++x)
-            put(c, x, y, x == 4 ? Ink : (x == 1 ? Grey : Dim));
-        for (int x = 31; x < 36; ++x)
-            put(c, x, y, x == 31 ? Ink : (x == 33 ? Grey : Dim));
+    for (int x = 0; x < kTile; ++x) {
+        put(c, x, 0, Ice);
+        put(c, x, 1, Steel);
     }
 }
 void drawStairsUp(QImage& c) {
@@ -1366,10 +1411,21 @@ QImage tileSheet() {
         for (const WalkFrame& f : kChickenFrames) {
             const QImage sprite = onBlack(walkingChicken(b.type, f.facing, f.step));
             place(kChickenSprites + b.base + f.sprite, sprite);
-            // Every type shares one silhouette, so any type's mask will do.
-            if (b.type == 1)
-                place(f.mask, maskOf(sprite));
         }
+    // The six types share each frame's mask, so it covers all their
+    // silhouettes; the sprite stays pure black where its own figure ends.
+    for (const WalkFrame& f : kChickenFrames) {
+        QImage mask(kTile, kTile, QImage::Format_RGB32);
+        mask.fill(0xffffffff);
+        for (const ChickenBlock& b : kChickenBlocks) {
+            const QImage own = maskOf(onBlack(walkingChicken(b.type, f.facing, f.step)));
+            for (int y = 0; y < kTile; ++y)
+                for (int x = 0; x < kTile; ++x)
+                    if (qRed(own.pixel(x, y)) == 0)
+                        mask.setPixel(x, y, 0xff000000);
+        }
+        place(f.mask, mask);
+    }
     return sheet;
 }
 
