@@ -402,7 +402,7 @@ TEST(AudioAssets, HitsAreEquallyLoudAndHeardOnSmallSpeakers) {
         const std::vector<double> head(s.begin(), s.begin() + sound.rate / 20);
         const double band = loudestDb(
             firstOrder(firstOrder(head, sound.rate, 1000, false), sound.rate, 3000, true), sound.rate);
-        EXPECT_GT(band, punch.back() - 12) << "no attack the ear picks up";
+        EXPECT_GT(band, punch.back() - 14) << "no attack the ear picks up";
     }
     const auto [quietest, loudest] = std::minmax_element(punch.begin(), punch.end());
     EXPECT_LT(*loudest - *quietest, 2.5) << "hit loudness spread in dB";

@@ -146,6 +146,12 @@ void FluidPlayer::render(std::int16_t* out, int frames) {
         fluid_synth_system_reset(synth_);
     }
     reset_ = false;
+    if ((!sequencer_.playing() || sequencer_.ended()) &&
+        (!synth_ || fluid_synth_get_active_voice_count(synth_) == 0)) {
+        // Nothing sounds: no need to run the synthesizer for silence.
+        std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(std::int16_t));
+        return;
+    }
     Sink sink(synth_, out);
     sequencer_.advance(frames, sink);
 }
