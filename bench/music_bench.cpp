@@ -134,10 +134,10 @@ BENCHMARK(BM_SynthesizerCost)
     ->Args({44100, 1, 1, 256}) // FluidSynth's defaults
     ->Args({44100, 1, 0, 256})
     ->Args({44100, 0, 0, 256})
+    ->Args({44100, 1, 0, 96})
     ->Args({44100, 1, 0, 48})
-    ->Args({44100, 1, 0, 32})
-    ->Args({32000, 1, 0, 48})
-    ->Args({22050, 1, 0, 48})
+    ->Args({32000, 1, 0, 96})
+    ->Args({22050, 1, 0, 96})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 } // namespace

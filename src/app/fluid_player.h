@@ -12,12 +12,13 @@
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_hashtable_t fluid_settings_t;
 
-// How the synthesizer is set up, measured on the game's pieces (bench/music_bench.cpp): the pieces sound at
-// most about 30 voices at once, so 48 leave room for release tails; chorus doubles the cost of the busiest
-// pieces for little that is heard; reverb carries the pieces' own room (controller 91) for about a quarter of
-// the cost. The rate is the mixer's, 44.1 kHz, so effects keep their top end.
+// How the synthesizer is set up, measured on the game's pieces (bench/music_bench.cpp): the busiest piece
+// steals audible voices at 48 or 64 voices and sounds as with FluidSynth's 256 from 96 on; chorus more than
+// doubles the cost of the busiest pieces for little that is heard; reverb carries the pieces' own room
+// (controller 91) for about a quarter of the cost. The rate is the mixer's, 44.1 kHz, so effects keep their
+// top end.
 struct SynthSettings {
-    int polyphony = 48;
+    int polyphony = 96;
     bool reverb = true;
     bool chorus = false;
     double gain = 0.5;
