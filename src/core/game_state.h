@@ -65,6 +65,7 @@ struct GameState {
     std::array<QString, kSaveSlotCount> SaveSlotNames;
     std::array<QString, kTauntCount> DefaultTaunts;
     std::array<QString, kTauntCount> TauntTexts;
+    byte_t NewGameCarousel = 0; // roster position the new-game screen shows; kept for the whole run
 
     // Player.
     QString TrainerName;

@@ -2,6 +2,7 @@
 
 #include "core/game_context.h"
 #include "core/picture_library.h"
+#include "core/saved_games.h"
 #include "core/settings.h"
 #include "core/sound.h"
 #include "core/taunts.h"
@@ -31,6 +32,9 @@ std::optional<StartupFailure> RunLoadSequence(GameContext& ctx,
     };
     if (!LoadSettings(ctx)) {
         return StartupFailure{kConfigLoadError};
+    }
+    if (!LoadSlotTitles(ctx)) {
+        return StartupFailure{kSaveIniLoadError};
     }
     if (!LoadTaunts(ctx)) {
         return StartupFailure{kTauntLoadError};

@@ -1,0 +1,55 @@
+#include "world/frm_items.h"
+
+#include "core/game_context.h"
+#include "platform/dialogs.h"
+#include "platform/menu.h"
+#include "platform/widgets.h"
+#include "ui/game_menu.h"
+#include "ui/navigator.h"
+#include "world/frm_town_parts.h"
+#include "world/town_services.h"
+
+#include <QEvent>
+
+frmItems::frmItems(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName(ScreenName(ScreenId::Items));
+    SetupScreen(*this, 210, 149, /*inTaskBar=*/false);
+    backdrop = MakeBackdrop(ctx, this, 0, 0, 210, 149);
+    backdrop->installEventFilter(this);
+    lblTitle = MakeText(this, 24, 16, kSnackShopTitle, 14.25, true);
+    Line1 = MakeRule(this, 24, 185, 48);
+    lbl3[0] = MakeText(this, 105, 64, kBuySnackCaption, 12, true, true);
+    lbl3[1] = MakeText(this, 105, 104, kOkCaption, 12, true, true);
+    menu = MakeGameMenu(ctx, {lbl3[0], lbl3[1]}, GameColor::Black, GameColor::DarkRed, this);
+    menu->setBackItem(kShopOkOption);
+    menu->setCursor(0);
+    connect(menu, &MenuController::activated, this, &frmItems::activate);
+    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
+}
+
+bool frmItems::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == backdrop && event->type() == QEvent::MouseMove) {
+        menu->highlight();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmItems::activate(int option) {
+    const ServiceResult result = ActivateSnackShop(ctx_.state, option);
+    if (!result.closes) {
+        return;
+    }
+    menu->setActive(false);
+    close();
+    if (!result.message.isEmpty()) {
+        ShowStoryMessage(ctx_, result.message);
+    }
+}
+
+void ShowItems(GameContext& ctx) {
+    frmItems shop(ctx);
+    if (ctx.navigator) {
+        ctx.navigator->add(ScreenId::Items, &shop);
+    }
+    ctx.dialogs->showModal(shop);
+}

@@ -1,0 +1,61 @@
+#include "world/frm_kill.h"
+
+#include "core/game_context.h"
+#include "platform/dialogs.h"
+#include "platform/menu.h"
+#include "platform/widgets.h"
+#include "ui/game_menu.h"
+#include "ui/navigator.h"
+#include "world/frm_town_parts.h"
+#include "world/town_services.h"
+
+#include <QEvent>
+
+frmKill::frmKill(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName(ScreenName(ScreenId::Kill));
+    SetupScreen(*this, 210, 212, /*inTaskBar=*/false);
+    backdrop = MakeBackdrop(ctx, this, 0, 0, 210, 212);
+    backdrop->installEventFilter(this);
+    lblTitle = MakeText(this, 24, 16, ServiceTitle(ctx.state), 14.25, true);
+    Line1 = MakeRule(this, 24, 185, 48);
+    for (int i = 0; i < 3; ++i) {
+        lbl3[i] = MakeText(this, 105, 64 + 28 * i, ServiceOptionCaption(ctx.state, i), 11.25, true, true);
+    }
+    lbl3[kServiceOkOption] = MakeText(this, 105, 168, kOkCaption, 12, true, true);
+    menu =
+        MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, GameColor::Black, GameColor::DarkRed, this);
+    menu->setBackItem(kServiceOkOption);
+    menu->setCursor(0);
+    connect(menu, &MenuController::activated, this, &frmKill::activate);
+    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
+}
+
+bool frmKill::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == backdrop && event->type() == QEvent::MouseMove) {
+        menu->highlight();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmKill::activate(int option) {
+    const ServiceResult result = ActivateService(ctx_.state, option, *ctx_.dialogs);
+    if (result.sound >= 0 && ctx_.sound) {
+        ctx_.sound->playEffect(result.sound);
+    }
+    if (!result.closes) {
+        return;
+    }
+    menu->setActive(false);
+    close();
+    if (!result.message.isEmpty()) {
+        ShowStoryMessage(ctx_, result.message);
+    }
+}
+
+void ShowKill(GameContext& ctx) {
+    frmKill service(ctx);
+    if (ctx.navigator) {
+        ctx.navigator->add(ScreenId::Kill, &service);
+    }
+    ctx.dialogs->showModal(service);
+}

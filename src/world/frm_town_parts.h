@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+#include "core/picture_library.h"
+
+struct GameContext;
+class GameLabel;
+class QFrame;
+class QLabel;
+class QWidget;
+
+// Pieces the small town screens share: the common backdrop, a black rule, labels in the game's fonts.
+
+// The common backdrop stretched over (x, y, w, h); it reports mouse moves so a menu can re-highlight.
+QLabel* MakeBackdrop(GameContext& ctx, QWidget* parent, int x, int y, int width, int height);
+// A one-pixel black rule from (x1, y) to (x2, y).
+QFrame* MakeRule(QWidget* parent, int x1, int x2, int y);
+// Arial text at (x, y), sized to fit; centred on x when `centred`.
+GameLabel* MakeText(QWidget* parent, int x, int y, const QString& text, double pointSize, bool bold,
+                    bool centred = false);
+// A picture of the library, or an empty one without a library (tests that do not need pictures).
+QPixmap LibraryPixmap(GameContext& ctx, PicGroup group, int n);
