@@ -89,6 +89,7 @@ struct MidiTrackInfo {
     int unpairedNotes = 0;
     long endTick = 0;
     long lastNoteOff = -1;
+    long firstNoteOn = -1;
     long lastNoteOn = -1;
     int lastNotePitch = -1;
     int notes = 0;
@@ -99,6 +100,7 @@ struct Midi {
     int division = 0;
     std::vector<MidiTrackInfo> tracks;
     std::map<long, double> tempos; // tick -> microseconds per quarter
+    int beats = 4;                 // beats in a bar, from the time signature
 };
 
 std::optional<std::uint32_t> readVariable(const Bytes& b, std::size_t& at, std::size_t end) {
@@ -157,6 +159,8 @@ std::optional<Midi> parseMidi(const Bytes& b) {
                                      b.begin() + static_cast<long>(at + *length));
                 if (type == 0x51 && *length == 3)
                     m.tempos[tick] = be(b, at, 3);
+                if (type == 0x58 && *length == 4)
+                    m.beats = b[at];
                 at += *length;
                 if (type == 0x2F) {
                     info.endsWithEndOfTrack = at == end;
@@ -185,8 +189,10 @@ std::optional<Midi> parseMidi(const Bytes& b) {
             if (kind == 0xC0 && !sawNote)
                 sawProgram = true;
             if (kind == 0x90 && d2 > 0) {
-                if (!sawNote)
+                if (!sawNote) {
                     info.programBeforeFirstNote = sawProgram;
+                    info.firstNoteOn = tick;
+                }
                 sawNote = true;
                 info.channels.insert(channel);
                 ++sounding[{channel, d1}];
@@ -337,27 +343,109 @@ TEST(AudioAssets, TheSixHitSoundsAreDifferent) {
         }
 }
 
-TEST(AudioAssets, PiecesAreCompleteMidiFilesThatEndOnTheTonic) {
+// Pieces loop, so each runs to a bar line that leads back into its first bar: no slowing down, no held
+// chord, no silence. Only the ending's piece (16) ends, broadening into its tonic.
+namespace {
+struct Sound {
+    std::vector<double> s;
+    int rate = 1;
+};
+
+Sound soundOf(int n) {
+    const auto wave = parseWave(readBytes(soundFile(n)));
+    Sound out;
+    if (wave) {
+        out.rate = wave->rate;
+        for (std::int16_t v : wave->samples)
+            out.s.push_back(v / 32768.0);
+    }
+    return out;
+}
+
+// First-order high-pass (or, with `low`, low-pass) at `hz`.
+std::vector<double> firstOrder(const std::vector<double>& in, int rate, double hz, bool low) {
+    const double rc = 1 / (2 * M_PI * hz), dt = 1.0 / rate;
+    std::vector<double> out(in.size());
+    double y = 0, px = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        y = low ? y + dt / (rc + dt) * (in[i] - y) : rc / (rc + dt) * (y + in[i] - px);
+        px = in[i];
+        out[i] = y;
+    }
+    return out;
+}
+
+// RMS in dB of the loudest 50 ms.
+double loudestDb(const std::vector<double>& s, int rate) {
+    const std::size_t window = static_cast<std::size_t>(rate / 20);
+    double loudest = 0;
+    for (std::size_t from = 0; from < s.size(); from += window / 10) {
+        double sum = 0;
+        for (std::size_t i = from; i < std::min(s.size(), from + window); ++i)
+            sum += s[i] * s[i];
+        loudest = std::max(loudest, sum / window);
+    }
+    return 10 * std::log10(std::max(loudest, 1e-12));
+}
+} // namespace
+
+TEST(AudioAssets, HitsAreEquallyLoudAndHeardOnSmallSpeakers) {
+    std::vector<double> punch;
+    for (int n : {4, 5, 7, 3, 0, 1}) {
+        const Sound sound = soundOf(n);
+        const std::vector<double>& s = sound.s;
+        ASSERT_GT(s.size(), static_cast<std::size_t>(sound.rate / 20)) << n;
+        // What a laptop speaker gives: little below 200 Hz.
+        punch.push_back(loudestDb(firstOrder(s, sound.rate, 200, false), sound.rate));
+        SCOPED_TRACE(n);
+        // An attack in the 1-3 kHz band within the first 50 ms.
+        const std::vector<double> head(s.begin(), s.begin() + sound.rate / 20);
+        const double band = loudestDb(
+            firstOrder(firstOrder(head, sound.rate, 1000, false), sound.rate, 3000, true), sound.rate);
+        EXPECT_GT(band, punch.back() - 14) << "no attack the ear picks up";
+    }
+    const auto [quietest, loudest] = std::minmax_element(punch.begin(), punch.end());
+    EXPECT_LT(*loudest - *quietest, 2.5) << "hit loudness spread in dB";
+}
+
+TEST(AudioAssets, TheFightGongStrikesAtOnce) {
+    const Sound sound = soundOf(9);
+    const std::vector<double>& s = sound.s;
+    ASSERT_FALSE(s.empty());
+    const double peak = std::abs(
+        *std::max_element(s.begin(), s.end(), [](double a, double b) { return std::abs(a) < std::abs(b); }));
+    const auto strike =
+        std::find_if(s.begin(), s.end(), [peak](double v) { return std::abs(v) >= peak / 2; });
+    EXPECT_LT(static_cast<double>(strike - s.begin()) / sound.rate, 0.15) << "seconds of build-up";
+}
+
+TEST(AudioAssets, PiecesAreCompleteMidiFilesThatLoopOrEnd) {
+    constexpr int kEnding = 16;
+    std::map<long, int> lengthsInBars;
+    std::set<int> metres;
     for (int n : soundgen::pieceNumbers()) {
         SCOPED_TRACE(musicFile(n).string());
         const auto midi = parseMidi(readBytes(musicFile(n)));
         ASSERT_TRUE(midi.has_value());
         EXPECT_EQ(midi->format, 1);
 
-        long end = 0, lastNoteOff = 0;
+        long end = 0, lastNoteOff = 0, firstNote = -1;
+        int notes = 0;
         for (const MidiTrackInfo& t : midi->tracks) {
             SCOPED_TRACE(t.name);
             EXPECT_TRUE(t.endsWithEndOfTrack);
             EXPECT_EQ(t.unpairedNotes, 0);
             end = std::max(end, t.endTick);
             lastNoteOff = std::max(lastNoteOff, t.lastNoteOff);
+            notes += t.notes;
+            if (t.firstNoteOn >= 0 && (firstNote < 0 || t.firstNoteOn < firstNote))
+                firstNote = t.firstNoteOn;
         }
         const double seconds = secondsAt(*midi, end);
         EXPECT_GE(seconds, 45.0);
         EXPECT_LE(seconds, 120.0);
         const double tail = seconds - secondsAt(*midi, lastNoteOff);
-        EXPECT_GT(tail, 0.1) << "End of Track must follow the last note-off";
-        EXPECT_LT(tail, 3.0);
+        const long bar = static_cast<long>(midi->division) * midi->beats;
 
         for (const char* role : {"Melody", "Harmony", "Bass"}) {
             const MidiTrackInfo* t = trackNamed(*midi, role);
@@ -370,13 +458,35 @@ TEST(AudioAssets, PiecesAreCompleteMidiFilesThatEndOnTheTonic) {
         ASSERT_NE(drums, nullptr);
         EXPECT_GT(drums->notes, 0);
         EXPECT_EQ(drums->channels, std::set<int>{9});
-
-        // The tune and the bass both come to rest on the key note.
         const MidiTrackInfo* melody = trackNamed(*midi, "Melody");
         const MidiTrackInfo* bass = trackNamed(*midi, "Bass");
-        EXPECT_EQ(melody->lastNotePitch % 12, bass->lastNotePitch % 12);
-        EXPECT_EQ(melody->lastNoteOn, bass->lastNoteOn);
+
+        if (n == kEnding) {
+            EXPECT_GT(tail, 0.1) << "End of Track must follow the last note-off";
+            EXPECT_LT(tail, 3.0);
+            // The tune and the bass both come to rest on the key note.
+            EXPECT_EQ(melody->lastNotePitch % 12, bass->lastNotePitch % 12);
+            EXPECT_EQ(melody->lastNoteOn, bass->lastNoteOn);
+            continue;
+        }
+        EXPECT_EQ(firstNote, 0) << "the loop starts on its first beat";
+        EXPECT_EQ(end % bar, 0) << "the loop point is a bar line";
+        EXPECT_LT(tail, 0.25) << "no silence before the loop point";
+        // One tempo from the first bar to the last: nothing slows into the loop point.
+        for (const auto& [tick, micros] : midi->tempos)
+            EXPECT_EQ(micros, midi->tempos.begin()->second) << "tempo change at tick " << tick;
+        EXPECT_GT(bass->lastNoteOn, end - bar) << "the bass plays through the last bar";
+        lengthsInBars[end / bar]++;
+        metres.insert(midi->beats);
+        if (n >= 4 && n <= 15) {
+            // Fights start at once with the tune and keep moving.
+            EXPECT_LT(melody->firstNoteOn, bar) << "no introduction before a fight's tune";
+            EXPECT_GE(notes / seconds, 20.0) << "notes a second";
+        }
     }
+    for (const auto& [bars, count] : lengthsInBars)
+        EXPECT_LE(count, 4) << count << " pieces of " << bars << " bars";
+    EXPECT_GE(metres.size(), 2u);
 }
 
 TEST(AudioAssets, EveryPieceIsItsOwn) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include <SDL_mixer.h>
@@ -347,7 +348,7 @@ int peakWithin(int ms) {
 } // namespace
 
 TEST_F(SdlSoundTest, TheMixerOutputCarriesThePieceAndTheEffect) {
-    SdlSound sound(game.ctx);
+    SdlSound sound(game.ctx, Synthesis::Always);
     ASSERT_TRUE(sound.audio().isOpen());
     Mix_SetPostMix(measurePeak, nullptr);
     EXPECT_EQ(peakWithin(200), 0) << "silence before anything plays";
@@ -360,6 +361,17 @@ TEST_F(SdlSoundTest, TheMixerOutputCarriesThePieceAndTheEffect) {
     Mix_SetPostMix(nullptr, nullptr);
 }
 
+TEST_F(SdlSoundTest, TheDummyDriverSynthesizesNothingUnlessAsked) {
+    SdlSound sound(game.ctx);
+    Mix_SetPostMix(measurePeak, nullptr);
+    sound.PlayMusic(2);
+    EXPECT_EQ(peakWithin(500), 0);
+    EXPECT_TRUE(sound.device().playing()) << "the piece is still timed";
+    sound.playEffect(2);
+    EXPECT_GT(peakWithin(1000), 0) << "effects are heard";
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
 TEST_F(SdlSoundTest, MissingPieceIsSilent) {
     SdlSound sound(game.ctx);
     sound.PlayMusic(42);
@@ -368,7 +380,7 @@ TEST_F(SdlSoundTest, MissingPieceIsSilent) {
     EXPECT_TRUE(sound.tmrmusic.isActive()) << "the holder keeps trying";
 }
 
-TEST(SdlMusicDevice, SeesTheEndOfAShortPieceAfterItsPlayingTime) {
+TEST(SdlMusicDevice, OpensOnlyAReadableFileAndLoopsTheShortPieceInsideThePlayer) {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) {
         qputenv("SDL_AUDIODRIVER", "dummy");
     }
@@ -376,31 +388,39 @@ TEST(SdlMusicDevice, SeesTheEndOfAShortPieceAfterItsPlayingTime) {
     const QString path = dir.filePath(QStringLiteral("short.mid"));
     ASSERT_TRUE(WriteFileBytes(path, oneNotePiece(96))); // a tenth of a second
     SdlAudio audio;
-    auto now = std::chrono::steady_clock::time_point{};
-    SdlMusicDevice device(audio, [&now] { return now; });
+    ASSERT_TRUE(audio.isOpen());
+    SdlMusicDevice device(audio, Synthesis::WhenHeard, SdlMusicDevice::Output::Pull);
     ASSERT_TRUE(device.open(path));
     device.play();
     EXPECT_NEAR(device.length(), 0.1, 1e-6);
+    const int rate = device.player().rate();
+    std::vector<std::int16_t> out(2 * static_cast<std::size_t>(rate));
+    device.player().render(out.data(), rate / 10 - 1);
     EXPECT_FALSE(device.atEnd());
-    now += std::chrono::milliseconds(99);
-    EXPECT_FALSE(device.atEnd()) << "still within its playing time";
-    now += std::chrono::milliseconds(1);
-    EXPECT_TRUE(device.atEnd());
+    device.player().render(out.data(), rate / 4);
+    EXPECT_FALSE(device.atEnd()) << "a looping piece never ends; the holder has nothing to restart";
+    EXPECT_TRUE(device.playing());
+    EXPECT_EQ(device.player().loops(), 3);
+    EXPECT_NEAR(device.position(), 0.05, 2.0 / rate);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t v) { return v == 0; }))
+        << "nothing is synthesized on the dummy driver";
 
-    // The holder's restart: close, open, play starts the piece from its beginning again.
+    // Closed and opened again, the piece starts from its beginning.
     device.close();
     EXPECT_FALSE(device.playing());
+    EXPECT_TRUE(device.atEnd());
     ASSERT_TRUE(device.open(path));
     device.play();
-    EXPECT_TRUE(device.playing());
-    EXPECT_FALSE(device.atEnd());
-    EXPECT_NEAR(device.length(), 0.1, 1e-6);
+    EXPECT_EQ(device.position(), 0.0);
 
-    // Another piece, or one that is gone, is loaded anew.
+    // A missing, damaged or vanished file plays nothing.
     EXPECT_FALSE(device.open(dir.filePath(QStringLiteral("gone.mid"))));
     EXPECT_TRUE(device.atEnd());
+    ASSERT_TRUE(WriteFileBytes(path, QByteArray("MThd\0\0\0\6", 8)));
+    EXPECT_FALSE(device.open(path));
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(device.open(path));
+    EXPECT_FALSE(device.playing());
 }
 
 // Every cut and every flipped byte of a real piece: the reader answers or refuses, never reads past the end.

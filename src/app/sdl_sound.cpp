@@ -8,7 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdlib>
+#include <cstdint>
 
 namespace {
 constexpr int kEffectChannel = 0;
@@ -29,12 +29,6 @@ SdlAudio::SdlAudio() {
             return;
         }
     }
-    // The sound font is chosen before any piece is loaded; a player's own SDL_SOUNDFONTS wins.
-    if (!std::getenv("SDL_SOUNDFONTS") && QFileInfo::exists(kMusicSoundFont)) {
-        Mix_SetSoundFonts(kMusicSoundFont.toLocal8Bit().constData());
-    }
-    // The MIDI decoders are only offered after this call.
-    Mix_Init(MIX_INIT_MID);
     open_ = openMixer();
     if (!open_) {
         // No usable sound device: carry on silently on the dummy driver.
@@ -45,6 +39,13 @@ SdlAudio::SdlAudio() {
     }
     if (open_) {
         Mix_AllocateChannels(1);
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+            rate_ = frequency;
+            hookable_ = format == AUDIO_S16SYS && channels == 2;
+        }
     }
 }
 
@@ -63,28 +64,39 @@ QString SdlAudio::driver() const {
     return name ? QString::fromLatin1(name) : QString();
 }
 
-SdlMusicDevice::~SdlMusicDevice() {
-    close();
-    forget();
+namespace {
+// SDL_mixer's music hook, on the audio thread: the player writes the music part of each mixed block.
+void renderMusic(void* player, Uint8* stream, int length) {
+    static_cast<FluidPlayer*>(player)->render(reinterpret_cast<std::int16_t*>(stream),
+                                              length / static_cast<int>(2 * sizeof(std::int16_t)));
 }
 
-void SdlMusicDevice::forget() {
-    if (music_) {
-        Mix_FreeMusic(music_);
-        music_ = nullptr;
+QString soundFont() {
+    // A player's own General MIDI font wins.
+    const QByteArray own = qgetenv("SDL_SOUNDFONTS");
+    return own.isEmpty() ? kMusicSoundFont : QFile::decodeName(own.split(';').first());
+}
+} // namespace
+
+SdlMusicDevice::SdlMusicDevice(const SdlAudio& audio, Synthesis synthesis, Output output) : audio_(audio) {
+    const bool heard = audio.isOpen() && audio.driver() != QStringLiteral("dummy");
+    player_ = std::make_unique<FluidPlayer>(audio.isOpen() ? audio.rate() : 44100,
+                                            heard || synthesis == Synthesis::Always, soundFont());
+    if (output == Output::Mixer && audio.isOpen() && audio.hookable()) {
+        Mix_HookMusic(renderMusic, player_.get());
+        hooked_ = true;
     }
-    loadedPath_.clear();
-    length_ = 0;
+}
+
+SdlMusicDevice::~SdlMusicDevice() {
+    if (hooked_) {
+        Mix_HookMusic(nullptr, nullptr);
+    }
 }
 
 bool SdlMusicDevice::open(const QString& path) {
     close();
-    // Loading a piece sets up a synthesizer with its sound font (about 0.1 s); a piece that loops is
-    // reopened from the one already loaded, so the restart does not stall the game.
-    if (music_ && path == loadedPath_ && QFileInfo::exists(path)) {
-        return true;
-    }
-    forget();
+    song_.reset();
     if (!audio_.isOpen()) {
         return false;
     }
@@ -92,48 +104,48 @@ bool SdlMusicDevice::open(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    const QByteArray data = file.readAll();
-    music_ = Mix_LoadMUS(QFile::encodeName(path).constData());
-    if (!music_) {
+    auto song = ParseMidiSong(file.readAll());
+    if (!song) {
         return false;
     }
-    loadedPath_ = path;
-    const double reported = Mix_MusicDuration(music_);
-    length_ = reported > 0 ? reported : MidiFileSeconds(data).value_or(0.0);
+    song_ = std::make_shared<const MidiSong>(std::move(*song));
     return true;
 }
 
 void SdlMusicDevice::play() {
-    if (!music_) {
+    if (!song_) {
         return;
     }
-    started_ = Mix_PlayMusic(music_, 0) == 0;
-    startTime_ = clock_();
+    // The piece loops inside the player, sample-exact; the holder's check only restarts a piece that fails.
+    player_->play(song_, true);
+    started_ = true;
 }
 
 void SdlMusicDevice::close() {
     if (started_) {
-        Mix_HaltMusic();
+        player_->stop();
     }
     started_ = false;
 }
 
 bool SdlMusicDevice::playing() const {
-    return started_ && Mix_PlayingMusic() != 0;
+    return started_ && player_->playing();
 }
 
 bool SdlMusicDevice::atEnd() const {
-    if (!music_ || !started_) {
-        return true;
-    }
-    if (length_ > 0) {
-        const std::chrono::duration<double> elapsed = clock_() - startTime_;
-        return elapsed.count() >= length_;
-    }
-    return Mix_PlayingMusic() == 0;
+    return !song_ || !started_ || player_->ended();
 }
 
-SdlSound::SdlSound(const GameContext& ctx) : ctx_(ctx), device_(audio_), holder_(ctx, device_) {
+double SdlMusicDevice::length() const {
+    return song_ ? song_->seconds : 0.0;
+}
+
+double SdlMusicDevice::position() const {
+    return started_ ? static_cast<double>(player_->position()) / player_->rate() : 0.0;
+}
+
+SdlSound::SdlSound(const GameContext& ctx, Synthesis synthesis)
+    : ctx_(ctx), device_(audio_, synthesis), holder_(ctx, device_) {
     tmrmusic.setInterval(MusicHolder::kCheckIntervalMs);
     QObject::connect(&tmrmusic, &QTimer::timeout, [this] {
         holder_.check();

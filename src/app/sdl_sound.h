@@ -2,14 +2,14 @@
 
 #include <QString>
 #include <QTimer>
-#include <chrono>
-#include <functional>
+#include <memory>
+
+#include "app/fluid_player.h"
 
 #include "core/music.h"
 #include "core/sound.h"
 
 struct GameContext;
-struct _Mix_Music;
 struct Mix_Chunk;
 
 // Opens SDL's audio (no window) for the mixer; falls back on the silent "dummy" driver when the machine has
@@ -23,44 +23,52 @@ public:
     bool isOpen() const { return open_; }
     // The SDL audio driver in use ("pulseaudio", "dummy" ...), empty when audio could not be opened.
     QString driver() const;
+    // Output rate of the mixer in frames per second, 0 when closed.
+    int rate() const { return rate_; }
+    // The mixer takes 16-bit stereo, the music hook's format.
+    bool hookable() const { return hookable_; }
 
 private:
     bool subsystem_ = false;
     bool open_ = false;
+    int rate_ = 0;
+    bool hookable_ = false;
 };
 
-// MIDI through SDL2_mixer. With FluidSynth the mixer reports neither length nor position, so the end of a
-// piece comes from the file's own playing time measured against the clock since play().
+// When the synthesizer makes sound: on a real output only, since nothing is heard on the dummy driver.
+enum class Synthesis { WhenHeard, Always };
+
+// MIDI through the run's one FluidSynth player. Opening a piece only reads and parses its file; the player
+// loops it sample-exact and reports its length and position from the file's own tempo map. Its output goes
+// into SDL_mixer's music hook, or, for tests, to whoever calls player().render().
 class SdlMusicDevice : public MusicDevice {
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    // `clock` measures the playing time; tests pass a hand-driven one.
-    explicit SdlMusicDevice(const SdlAudio& audio, Clock clock = std::chrono::steady_clock::now)
-        : audio_(audio), clock_(std::move(clock)) {}
+    enum class Output { Mixer, Pull };
+    explicit SdlMusicDevice(const SdlAudio& audio, Synthesis synthesis = Synthesis::WhenHeard,
+                            Output output = Output::Mixer);
     ~SdlMusicDevice() override;
     bool open(const QString& path) override;
     void play() override;
     void close() override;
     bool atEnd() const override;
-    // Playing time of the loaded piece in seconds, 0 when unknown.
-    double length() const { return length_; }
+    // Playing time of the open piece and the time played in its current round, in seconds; 0 when unknown.
+    double length() const;
+    double position() const;
     bool playing() const;
+    FluidPlayer& player() { return *player_; }
 
 private:
-    void forget();
     const SdlAudio& audio_;
-    Clock clock_;
-    _Mix_Music* music_ = nullptr;
-    QString loadedPath_;
-    double length_ = 0;
+    std::unique_ptr<FluidPlayer> player_;
+    std::shared_ptr<const MidiSong> song_;
+    bool hooked_ = false;
     bool started_ = false;
-    std::chrono::steady_clock::time_point startTime_;
 };
 
 // The game's sound: effects on one mixer channel, music through the music holder and its 2500 ms timer.
 class SdlSound : public Sound {
 public:
-    explicit SdlSound(const GameContext& ctx);
+    explicit SdlSound(const GameContext& ctx, Synthesis synthesis = Synthesis::WhenHeard);
     ~SdlSound() override;
 
     void playEffect(int number) override;
@@ -83,5 +91,5 @@ private:
     Mix_Chunk* effect_ = nullptr;
 };
 
-// The General MIDI sound font the music is written for; FluidSynth falls back on its default without it.
+// The General MIDI sound font the music is written for.
 inline const QString kMusicSoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <vector>
 
 void MusicHolder::openAndPlay() {
     open_ = device_.open(fileName_);
@@ -113,8 +115,16 @@ private:
 
 constexpr std::uint32_t kDefaultTempo = 500000; // microseconds per quarter note
 
-// Walks one track's events; records tempo changes and returns the tick of its last event.
-bool scanTrack(ByteReader in, std::map<std::uint64_t, std::uint32_t>& tempos, std::uint64_t& lastTick) {
+struct TickEvent {
+    std::uint64_t tick;
+    int track;
+    MidiEvent event;
+};
+
+// Walks one track's events; records tempo changes and channel messages and returns the tick of its last
+// event.
+bool scanTrack(ByteReader in, int track, std::map<std::uint64_t, std::uint32_t>& tempos,
+               std::vector<TickEvent>& events, std::uint64_t& lastTick) {
     std::uint64_t tick = 0;
     std::uint32_t runningStatus = 0;
     while (!in.atEnd()) {
@@ -151,7 +161,8 @@ bool scanTrack(ByteReader in, std::map<std::uint64_t, std::uint32_t>& tempos, st
             }
             runningStatus = 0;
         } else {
-            std::uint32_t dataBytes = 0;
+            std::uint32_t data[2] = {0, 0};
+            int have = 0;
             if (status & 0x80) {
                 runningStatus = status;
             } else {
@@ -159,13 +170,20 @@ bool scanTrack(ByteReader in, std::map<std::uint64_t, std::uint32_t>& tempos, st
                 if (runningStatus == 0) {
                     return false;
                 }
-                dataBytes = 1;
+                data[0] = status;
+                have = 1;
             }
             const std::uint32_t kind = runningStatus & 0xF0;
-            const std::uint32_t needed = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-            if (!in.skip(needed - dataBytes)) {
-                return false;
+            const int needed = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+            for (; have < needed; ++have) {
+                if (!in.u8(data[have])) {
+                    return false;
+                }
             }
+            events.push_back({tick, track,
+                              MidiEvent{0, static_cast<std::uint8_t>(runningStatus),
+                                        static_cast<std::uint8_t>(data[0] & 0x7F),
+                                        static_cast<std::uint8_t>(data[1] & 0x7F)}});
         }
         lastTick = std::max(lastTick, tick);
     }
@@ -173,7 +191,7 @@ bool scanTrack(ByteReader in, std::map<std::uint64_t, std::uint32_t>& tempos, st
 }
 } // namespace
 
-std::optional<double> MidiFileSeconds(const QByteArray& data) {
+std::optional<MidiSong> ParseMidiSong(const QByteArray& data) {
     ByteReader in(data, 0, data.size());
     std::uint32_t magic = 0;
     std::uint32_t headerLength = 0;
@@ -186,6 +204,7 @@ std::optional<double> MidiFileSeconds(const QByteArray& data) {
         return std::nullopt;
     }
     std::map<std::uint64_t, std::uint32_t> tempos;
+    std::vector<TickEvent> events;
     std::uint64_t lastTick = 0;
     for (std::uint32_t t = 0; t < trackCount; ++t) {
         std::uint32_t chunk = 0;
@@ -193,12 +212,17 @@ std::optional<double> MidiFileSeconds(const QByteArray& data) {
         if (!in.be(4, chunk) || !in.be(4, length) || !in.has(length)) {
             return std::nullopt;
         }
-        if (chunk == 0x4D54726B /* MTrk */ &&
-            !scanTrack(ByteReader(data, in.pos(), in.pos() + length), tempos, lastTick)) {
+        if (chunk == 0x4D54726B /* MTrk */ && !scanTrack(ByteReader(data, in.pos(), in.pos() + length),
+                                                         static_cast<int>(t), tempos, events, lastTick)) {
             return std::nullopt;
         }
         in.skip(length);
     }
+    // Tracks merged in time; at one tick the earlier track and the file's order come first.
+    std::stable_sort(events.begin(), events.end(), [](const TickEvent& a, const TickEvent& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.track < b.track;
+    });
+    std::function<double(std::uint64_t)> seconds;
     if (division & 0x8000) {
         // SMPTE time: frames per second times ticks per frame.
         const int frames = -static_cast<std::int8_t>((division >> 8) & 0xFF);
@@ -206,19 +230,40 @@ std::optional<double> MidiFileSeconds(const QByteArray& data) {
         if (frames <= 0 || ticksPerFrame == 0) {
             return std::nullopt;
         }
-        return static_cast<double>(lastTick) / (frames * ticksPerFrame);
-    }
-    double seconds = 0;
-    std::uint64_t tick = 0;
-    std::uint32_t tempo = kDefaultTempo;
-    for (const auto& [at, value] : tempos) {
-        if (at >= lastTick) {
-            break;
+        seconds = [rate = static_cast<double>(frames * ticksPerFrame)](std::uint64_t tick) {
+            return static_cast<double>(tick) / rate;
+        };
+    } else {
+        // The tempo map as (tick, seconds at that tick, tempo from there on).
+        struct Step {
+            std::uint64_t tick;
+            double at;
+            std::uint32_t tempo;
+        };
+        std::vector<Step> steps{{0, 0.0, kDefaultTempo}};
+        for (const auto& [tick, tempo] : tempos) {
+            const Step& last = steps.back();
+            steps.push_back(
+                {tick, last.at + static_cast<double>(tick - last.tick) * last.tempo / 1e6 / division, tempo});
         }
-        seconds += static_cast<double>(at - tick) * tempo / 1e6 / division;
-        tick = at;
-        tempo = value;
+        seconds = [steps = std::move(steps), division](std::uint64_t tick) {
+            auto it = std::upper_bound(steps.begin(), steps.end(), tick,
+                                       [](std::uint64_t t, const Step& s) { return t < s.tick; });
+            const Step& s = *std::prev(it);
+            return s.at + static_cast<double>(tick - s.tick) * s.tempo / 1e6 / division;
+        };
     }
-    seconds += static_cast<double>(lastTick - tick) * tempo / 1e6 / division;
-    return seconds;
+    MidiSong song;
+    song.events.reserve(events.size());
+    for (TickEvent& e : events) {
+        e.event.seconds = seconds(e.tick);
+        song.events.push_back(e.event);
+    }
+    song.seconds = seconds(lastTick);
+    return song;
+}
+
+std::optional<double> MidiFileSeconds(const QByteArray& data) {
+    const auto song = ParseMidiSong(data);
+    return song ? std::optional<double>(song->seconds) : std::nullopt;
 }

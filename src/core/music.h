@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 struct GameContext;
 
@@ -46,6 +48,24 @@ private:
     bool running_ = false;
     bool open_ = false;
 };
+
+// One channel message of a MIDI file (note, controller, program, pitch bend ...) at its time in the piece.
+struct MidiEvent {
+    double seconds = 0;
+    std::uint8_t status = 0; // with its channel
+    std::uint8_t data1 = 0;
+    std::uint8_t data2 = 0;
+};
+
+// A Standard MIDI File read whole: its channel messages in playing order, timed by the file's own tempo map,
+// and its playing time up to its last event (where a looping piece starts again).
+struct MidiSong {
+    std::vector<MidiEvent> events;
+    double seconds = 0;
+};
+
+// Nothing when the data is not a readable MIDI file.
+std::optional<MidiSong> ParseMidiSong(const QByteArray& data);
 
 // The playing time of a Standard MIDI File up to its last event, from its own tempo map; nothing when the
 // data is not a readable MIDI file.

@@ -320,12 +320,16 @@ Composer::Composer(const PieceSpec& spec)
         throw std::logic_error(std::string("tune range under an octave in ") + spec.title);
     planSections();
     for (std::size_t i = 0; i < sections_.size(); ++i) {
-        const bool last = i + 1 == sections_.size();
+        // Only a piece that ends has a final chord; a looping piece runs to its last bar line.
+        const bool last = i + 1 == sections_.size() && spec.ends;
         composeTune(sections_[i], last);
         composeAccompaniment(sections_[i], last);
         composeDrums(sections_[i], last);
     }
-    composeEnding();
+    if (spec.ends)
+        composeEnding();
+    else
+        endTick_ = tickOf(totalBars_ * barSteps_);
 }
 
 void Composer::planSections() {
@@ -352,8 +356,11 @@ void Composer::planSections() {
     if (sections_.empty())
         throw std::logic_error("a piece needs sections");
     const Chord& last = sections_.back().chords.back().chord;
-    if (last.rootSemitone != 0)
+    if (spec_.ends && last.rootSemitone != 0)
         throw std::logic_error(std::string(spec_.title) + " must end on its tonic chord");
+    // A loop's last bar leads back into its first: ending on the tonic would sound like an ending.
+    if (!spec_.ends && last.rootSemitone == 0)
+        throw std::logic_error(std::string(spec_.title) + " loops, so its last bar must lead back to bar 1");
 
     for (const SectionSpec& s : spec_.form) {
         if (s.theme == 'I' || s.theme == 'O' || motifs_.count(s.theme))
@@ -853,7 +860,9 @@ void Composer::composeDrums(const Section& section, bool lastSection) {
     const DrumStyle& style = *bandOf(section).drums;
     const int lastBar = section.bars - (lastSection ? 1 : 0);
     for (int b = 0; b < lastBar; ++b) {
-        const bool fill = b == lastBar - 1 && section.bars >= 4 && !lastSection;
+        // A fill closes each long section, and the loop's last bar, which leads back to bar 1.
+        const bool loopsHere = !spec_.ends && &section == &sections_.back();
+        const bool fill = b == lastBar - 1 && (section.bars >= 4 || loopsHere) && !lastSection;
         const std::vector<DrumLine>& lines = fill ? style.fill : energy == 1 ? style.light : style.main;
         const int barStart = (section.startBar + b) * barSteps_;
         const int scale = energy == 1 ? 85 : energy == 2 ? 100 : 106;
@@ -931,11 +940,13 @@ std::vector<std::uint8_t> Composer::midi() const {
             conductor.tempo(tickOf(s.startBar * barSteps_), tempo);
         }
     }
-    // Broaden into the final chord.
-    const int penultimate = (totalBars_ - 2) * barSteps_;
-    for (int beat = 0; beat < spec_.beats; ++beat)
-        conductor.tempo(tickOf(penultimate + beat * 4), tempo * (0.96 - 0.04 * beat));
-    conductor.tempo(tickOf((totalBars_ - 1) * barSteps_), tempo * 0.8);
+    if (spec_.ends) {
+        // Broaden into the final chord.
+        const int penultimate = (totalBars_ - 2) * barSteps_;
+        for (int beat = 0; beat < spec_.beats; ++beat)
+            conductor.tempo(tickOf(penultimate + beat * 4), tempo * (0.96 - 0.04 * beat));
+        conductor.tempo(tickOf((totalBars_ - 1) * barSteps_), tempo * 0.8);
+    }
 
     const bool hasPad = spec_.band.pad >= 0 || spec_.altBand.pad >= 0;
     for (int role = 0; role < RoleCount; ++role) {
@@ -944,10 +955,16 @@ std::vector<std::uint8_t> Composer::midi() const {
         MidiTrack t;
         const int channel = kRoleChannels[role];
         t.name(kRoleNames[role]);
-        t.control(0, channel, 7, std::clamp(kRoleVolumes[role] * spec_.volume / 100, 1, 127));
-        t.control(0, channel, 10, kRolePans[role]);
+        // Each piece's own mix: how far the tune stands out, how wide the band sits, how much chorus.
+        const int level = kRoleVolumes[role] + (role == Melody  ? spec_.front
+                                                : role == Drums ? spec_.drumLevel
+                                                                : 0);
+        t.control(0, channel, 7, std::clamp(level * spec_.volume / 100, 1, 127));
+        const int pan = 64 + (kRolePans[role] - 64) * spec_.spread / 100;
+        t.control(0, channel, 10, std::clamp(pan, 0, 127));
         t.control(0, channel, 91, std::clamp(spec_.reverb, 0, 127));
-        t.control(0, channel, 93, role == Pad || role == Harmony ? 30 : 10);
+        t.control(0, channel, 93,
+                  std::clamp(role == Pad || role == Harmony ? spec_.chorus : spec_.chorus / 3, 0, 127));
         const Band* current = nullptr;
         for (const Section& s : sections_) {
             const Band& b = bandOf(s);
@@ -959,7 +976,14 @@ std::vector<std::uint8_t> Composer::midi() const {
                 t.program(tickOf(s.startBar * barSteps_), channel, programs[role]);
         }
         // Cut a note short where the same key is struck again, so note-ons and note-offs pair up.
-        std::vector<Note> notes = parts_[role];
+        std::vector<Note> notes;
+        for (Note n : parts_[role]) {
+            // A looping piece stops every note at its last bar line, where bar 1 takes over.
+            if (n.start >= endTick_)
+                continue;
+            n.end = std::min(n.end, endTick_);
+            notes.push_back(n);
+        }
         std::stable_sort(notes.begin(), notes.end(),
                          [](const Note& a, const Note& b) { return a.start < b.start; });
         std::map<int, std::size_t> sounding;
@@ -983,7 +1007,7 @@ std::vector<std::uint8_t> Composer::midi() const {
         tracks.push_back(std::move(t));
     }
     for (const MidiTrack& t : tracks)
-        if (t.lastTick() >= endTick_)
+        if (t.lastTick() > endTick_ || (spec_.ends && t.lastTick() >= endTick_))
             throw std::logic_error(std::string("a note outlasts the end of ") + spec_.title);
     return encodeMidiFile(kTicksPerQuarter, tracks, endTick_);
 }

@@ -64,7 +64,11 @@ struct PieceSpec {
     int bassLow = 28;
     int legato = 90; // percent of a tune note's time it sounds
     int reverb = 50;
-    int volume = 100; // percent applied to every part's channel volume, to even out the pieces
+    int volume = 100;  // percent applied to every part's channel volume, to even out the pieces
+    int front = 0;     // the tune's level above (or below) the band
+    int drumLevel = 0; // the drums' level against the band
+    int spread = 100;  // percent of the usual left-right spread of the band
+    int chorus = 30;   // chorus on the chords and pad (a third of it on the rest)
     Band band{};
     Band altBand{};
     std::vector<SectionSpec> form;
@@ -72,6 +76,7 @@ struct PieceSpec {
     // sixteenths and its step in the scale ("4", "2+1", "8-2"), "r4" a rest, '|' ends a bar.
     std::map<char, const char*> motifs{};
     std::uint32_t seed = 1;
+    bool ends = false; // the one piece that ends; every other piece loops back to its first bar
 };
 
 const std::vector<PieceSpec>& pieceSpecs();

@@ -55,6 +55,9 @@ Signal hitHeavy() // snd3: heavy low punch
     Random random(13);
     Signal s = pitchDrop(0.4, 120, 38, 0.12, 0.003, 0.11);
     saturate(s, 2.5);
+    // A knock in the 1-3 kHz band, so the blow is heard on small speakers that drop the low body.
+    mixInto(s, noiseBurst(random, 0.07, FilterKind::Bandpass, 1800, 1.4, 0.0008, 0.018), 0, 0.9);
+    mixInto(s, pitchDrop(0.06, 2600, 1200, 0.03, 0.0005, 0.012), 0, 0.35);
     mixInto(s,
             decaying(filterSweep(whiteNoise(0.25, random), FilterKind::Lowpass, Glide{4000, 300, 0.1}, 0.8),
                      0.001, 0.03),
@@ -179,7 +182,8 @@ Signal connectChime() // snd6: rising major triad of soft bells
 Signal fightGong() // snd9: rising rush into a gong for the fight opening and closing
 {
     Random random(9);
-    const double hit = 0.5;
+    // A short rush only: the fight's first blow must not cut the gong off.
+    const double hit = 0.12;
     Signal swell =
         filterSweep(whiteNoise(hit + 0.1, random), FilterKind::Bandpass, Glide{200, 1800, hit}, 1.2);
     shape(swell,
@@ -191,7 +195,7 @@ Signal fightGong() // snd9: rising rush into a gong for the fight opening and cl
     mixInto(s, modalStrike(0.9, 98, gong, 0.004), hit, 0.8);
     mixInto(s, pitchDrop(0.3, 70, 45, 0.1, 0.003, 0.15), hit, 0.8);
     mixInto(s, noiseBurst(random, 0.1, FilterKind::Lowpass, 1200, 0.7, 0.001, 0.03), hit, 0.5);
-    s.resize(static_cast<std::size_t>(samplesFor(1.3)), 0.0);
+    s.resize(static_cast<std::size_t>(samplesFor(hit + 0.8)), 0.0);
     return reverb(s, 0.037, 0.7, 0.3, 0.15);
 }
 
@@ -278,16 +282,19 @@ Signal menuClick() // snd2: short crisp tick
 
 } // namespace
 
+// The six hits take turns at random, so they share one loudness.
+constexpr double kHitLoudnessDb = -13.0;
+
 const std::vector<EffectRecipe>& effectRecipes() {
     static const std::vector<EffectRecipe> recipes = {
-        {0, "hit: wing slap", -3.0, 2.0, 15.0, hitSlap},
-        {1, "hit: crunch", -3.0, 2.0, 20.0, hitCrunch},
+        {0, "hit: wing slap", -3.0, 2.0, 15.0, hitSlap, kHitLoudnessDb},
+        {1, "hit: crunch", -3.0, 2.0, 20.0, hitCrunch, kHitLoudnessDb},
         {2, "menu click", -4.0, 2.0, 5.0, menuClick},
-        {3, "hit: heavy punch", -3.0, 2.0, 25.0, hitHeavy},
-        {4, "hit: thump", -3.0, 2.0, 20.0, hitThump},
-        {5, "hit: whack", -3.0, 2.0, 20.0, hitWhack},
+        {3, "hit: heavy punch", -3.0, 2.0, 25.0, hitHeavy, kHitLoudnessDb},
+        {4, "hit: thump", -3.0, 2.0, 20.0, hitThump, kHitLoudnessDb},
+        {5, "hit: whack", -3.0, 2.0, 20.0, hitWhack, kHitLoudnessDb},
         {6, "connect chime", -3.0, 2.0, 150.0, connectChime},
-        {7, "hit: double peck", -3.0, 2.0, 10.0, hitPeck},
+        {7, "hit: double peck", -3.0, 2.0, 10.0, hitPeck, kHitLoudnessDb},
         {8, "freeze", -3.0, 5.0, 80.0, freezeShimmer},
         {9, "fight open and close", -3.0, 5.0, 200.0, fightGong},
         {10, "miss", -3.0, 5.0, 20.0, missWhoosh},
@@ -301,9 +308,31 @@ const std::vector<EffectRecipe>& effectRecipes() {
     return recipes;
 }
 
+double punchDb(const Signal& s) {
+    const Signal heard = filter(s, FilterKind::Highpass, 150, 0.7);
+    const std::size_t window = static_cast<std::size_t>(samplesFor(0.05));
+    const std::size_t step = std::max<std::size_t>(1, window / 10);
+    double loudest = 0;
+    for (std::size_t from = 0; from < heard.size(); from += step) {
+        double sum = 0;
+        const std::size_t to = std::min(heard.size(), from + window);
+        for (std::size_t i = from; i < to; ++i)
+            sum += heard[i] * heard[i];
+        loudest = std::max(loudest, sum / static_cast<double>(window));
+    }
+    return 10 * std::log10(std::max(loudest, 1e-12));
+}
+
 std::vector<std::int16_t> synthesise(const EffectRecipe& recipe) {
     Signal s = recipe.make();
     finish(s, recipe.fadeInMs, recipe.fadeOutMs, recipe.peakDb);
+    if (recipe.loudnessDb != 0) {
+        const double gain = std::pow(10.0, (recipe.loudnessDb - punchDb(s)) / 20.0);
+        // A soft limit keeps a raised peak clear of clipping.
+        const double limit = std::pow(10.0, -1.5 / 20.0);
+        for (double& x : s)
+            x = limit * std::tanh(x * gain / limit);
+    }
     std::vector<std::int16_t> out(s.size());
     std::transform(s.begin(), s.end(), out.begin(), [](double x) {
         return static_cast<std::int16_t>(std::clamp(std::lround(x * 32767.0), -32767L, 32767L));

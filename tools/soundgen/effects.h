@@ -15,7 +15,14 @@ struct EffectRecipe {
     double fadeInMs;
     double fadeOutMs;
     dsp::Signal (*make)();
+    // Loudness of the sound's loudest 50 ms above the low bass (punchDb), 0: set by the peak alone. Sounds
+    // of one kind that take turns, like the hits, share one loudness.
+    double loudnessDb = 0;
 };
+
+// How loud a sound's punch is heard: RMS in dBFS of its loudest 50 ms once the bass below 150 Hz, which small
+// speakers hardly give, is filtered off.
+double punchDb(const dsp::Signal& s);
 
 const std::vector<EffectRecipe>& effectRecipes();
 

@@ -1,0 +1,182 @@
+#include "app/fluid_player.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cstring>
+
+class FluidPlayer::Sink : public MidiSink {
+public:
+    Sink(fluid_synth_t* synth, std::int16_t* out) : synth_(synth), out_(out) {}
+    void message(const MidiEvent& e) override {
+        if (!synth_) {
+            return;
+        }
+        const int channel = e.status & 0x0F;
+        switch (e.status & 0xF0) {
+        case 0x80:
+            fluid_synth_noteoff(synth_, channel, e.data1);
+            break;
+        case 0x90:
+            if (e.data2 == 0) {
+                fluid_synth_noteoff(synth_, channel, e.data1);
+            } else {
+                fluid_synth_noteon(synth_, channel, e.data1, e.data2);
+            }
+            break;
+        case 0xA0:
+            fluid_synth_key_pressure(synth_, channel, e.data1, e.data2);
+            break;
+        case 0xB0:
+            fluid_synth_cc(synth_, channel, e.data1, e.data2);
+            break;
+        case 0xC0:
+            fluid_synth_program_change(synth_, channel, e.data1);
+            break;
+        case 0xD0:
+            fluid_synth_channel_pressure(synth_, channel, e.data1);
+            break;
+        case 0xE0:
+            fluid_synth_pitch_bend(synth_, channel, e.data1 | (e.data2 << 7));
+            break;
+        default:
+            break;
+        }
+    }
+    void render(int frames) override {
+        if (synth_) {
+            fluid_synth_write_s16(synth_, frames, out_, 0, 2, out_, 1, 2);
+        } else {
+            std::memset(out_, 0, static_cast<std::size_t>(frames) * 2 * sizeof(std::int16_t));
+        }
+        out_ += static_cast<std::ptrdiff_t>(frames) * 2;
+    }
+
+private:
+    fluid_synth_t* synth_;
+    std::int16_t* out_;
+};
+
+namespace {
+void quietLog(int, const char*, void*) {}
+} // namespace
+
+FluidPlayer::FluidPlayer(int rate, bool synthesize, const QString& soundFont, SynthSettings settings)
+    : rate_(rate), synthesize_(synthesize), sequencer_(rate) {
+    if (!synthesize_) {
+        ready_ = true;
+        return;
+    }
+    loader_ = std::thread([this, soundFont, settings] { load(soundFont, settings); });
+}
+
+FluidPlayer::~FluidPlayer() {
+    if (loader_.joinable()) {
+        loader_.join();
+    }
+    if (synth_) {
+        delete_fluid_synth(synth_);
+    }
+    if (settings_) {
+        delete_fluid_settings(settings_);
+    }
+}
+
+void FluidPlayer::load(QString soundFont, SynthSettings chosen) {
+    // FluidSynth's notes about missing presets and the like go nowhere; a piece simply plays without them.
+    for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+        fluid_set_log_function(level, quietLog, nullptr);
+    }
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = nullptr;
+    if (settings) {
+        fluid_settings_setnum(settings, "synth.sample-rate", rate_);
+        fluid_settings_setint(settings, "synth.polyphony", chosen.polyphony);
+        fluid_settings_setint(settings, "synth.reverb.active", chosen.reverb ? 1 : 0);
+        fluid_settings_setint(settings, "synth.chorus.active", chosen.chorus ? 1 : 0);
+        fluid_settings_setnum(settings, "synth.gain", chosen.gain);
+        fluid_settings_setint(settings, "synth.cpu-cores", 1);
+        synth = new_fluid_synth(settings);
+    }
+    if (synth && (!QFileInfo::exists(soundFont) ||
+                  fluid_synth_sfload(synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED)) {
+        // Without its sound font the synthesizer has no instruments: the music stays silent.
+        delete_fluid_synth(synth);
+        synth = nullptr;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        settings_ = settings;
+        synth_ = synth;
+    }
+    ready_ = true;
+}
+
+bool FluidPlayer::waitUntilReady() {
+    if (loader_.joinable()) {
+        loader_.join();
+    }
+    const std::lock_guard lock(mutex_);
+    return synth_ != nullptr;
+}
+
+void FluidPlayer::play(std::shared_ptr<const MidiSong> song, bool loop) {
+    const std::lock_guard lock(mutex_);
+    sequencer_.start(std::move(song), loop);
+    reset_ = true;
+}
+
+void FluidPlayer::stop() {
+    const std::lock_guard lock(mutex_);
+    sequencer_.stop();
+    reset_ = true;
+}
+
+void FluidPlayer::render(std::int16_t* out, int frames) {
+    const std::lock_guard lock(mutex_);
+    if (synthesize_ && !ready_) {
+        // The piece waits for the sound font, so its first notes are heard.
+        std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(std::int16_t));
+        return;
+    }
+    if (reset_ && synth_) {
+        fluid_synth_system_reset(synth_);
+    }
+    reset_ = false;
+    if ((!sequencer_.playing() || sequencer_.ended()) &&
+        (!synth_ || fluid_synth_get_active_voice_count(synth_) == 0)) {
+        // Nothing sounds: no need to run the synthesizer for silence.
+        std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(std::int16_t));
+        return;
+    }
+    Sink sink(synth_, out);
+    sequencer_.advance(frames, sink);
+}
+
+bool FluidPlayer::playing() const {
+    const std::lock_guard lock(mutex_);
+    return sequencer_.playing() && !sequencer_.ended();
+}
+
+bool FluidPlayer::ended() const {
+    const std::lock_guard lock(mutex_);
+    return sequencer_.ended();
+}
+
+std::int64_t FluidPlayer::position() const {
+    const std::lock_guard lock(mutex_);
+    return sequencer_.position();
+}
+
+std::int64_t FluidPlayer::length() const {
+    const std::lock_guard lock(mutex_);
+    return sequencer_.length();
+}
+
+int FluidPlayer::loops() const {
+    const std::lock_guard lock(mutex_);
+    return sequencer_.loops();
+}

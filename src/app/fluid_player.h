@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/midi_sequencer.h"
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+typedef struct _fluid_synth_t fluid_synth_t;
+typedef struct _fluid_hashtable_t fluid_settings_t;
+
+// How the synthesizer is set up, measured on the game's pieces (bench/music_bench.cpp): the busiest piece
+// steals audible voices at 48 or 64 voices and sounds as with FluidSynth's 256 from 96 on; chorus more than
+// doubles the cost of the busiest pieces for little that is heard; reverb carries the pieces' own room
+// (controller 91) for about a quarter of the cost. The rate is the mixer's, 44.1 kHz, so effects keep their
+// top end.
+struct SynthSettings {
+    int polyphony = 96;
+    bool reverb = true;
+    bool chorus = false;
+    double gain = 0.5;
+};
+
+// One General MIDI synthesizer (FluidSynth) for the whole run. Its sound font is loaded once, on a thread of
+// its own, so no piece waits for it; a piece opened before that starts from its beginning once it is ready.
+// render() runs on the audio thread; everything else on the caller's. Without synthesis (a machine that
+// hears nothing) pieces are only timed.
+class FluidPlayer {
+public:
+    FluidPlayer(int rate, bool synthesize, const QString& soundFont, SynthSettings settings = {});
+    ~FluidPlayer();
+    FluidPlayer(const FluidPlayer&) = delete;
+    FluidPlayer& operator=(const FluidPlayer&) = delete;
+
+    void play(std::shared_ptr<const MidiSong> song, bool loop);
+    void stop();
+    // Interleaved 16-bit stereo, `frames` frames; silence when nothing plays.
+    void render(std::int16_t* out, int frames);
+
+    // Blocks until the sound font is loaded (or failed); true when the synthesizer makes sound.
+    bool waitUntilReady();
+    bool playing() const;
+    bool ended() const;
+    int rate() const { return rate_; }
+    // Position in the piece and its length, in frames at rate().
+    std::int64_t position() const;
+    std::int64_t length() const;
+    int loops() const;
+
+private:
+    void load(QString soundFont, SynthSettings settings);
+    class Sink;
+
+    const int rate_;
+    const bool synthesize_;
+    std::thread loader_;
+    std::atomic<bool> ready_{false};
+    mutable std::mutex mutex_;
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr; // set once loaded; guarded by mutex_
+    MidiSequencer sequencer_;
+    bool reset_ = false; // the synthesizer forgets the last piece before the next one sounds
+};
