@@ -4,7 +4,6 @@
 #include <optional>
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QTest>
 #include <memory>
 
@@ -178,9 +177,6 @@ TEST_F(TitleTest, FooterReadsOverThePictureBehindIt) {
     const double text = Luminance(title.lbl[0]->textColor());
     const double contrast = (std::max(text, background) + 0.05) / (std::min(text, background) + 0.05);
     EXPECT_GE(contrast, 4.5) << "text " << text << " on " << background;
-    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(title.lbl[0]->graphicsEffect());
-    ASSERT_NE(shadow, nullptr) << "a shadow keeps it readable over lighter stones too";
-    EXPECT_LT(Luminance(shadow->color()), 0.05);
 }
 
 TEST_F(TitleTest, KeysMoveTheCursorWithWrapUnderAnyBindings) {

@@ -21,8 +21,6 @@ constexpr std::array<int, 8> kItemTops{160, 200, 240, 280, 320, 376, 432, 496};
 
 enum Item { StoryMode, ArcadeMode, SaveEditor, MapEditor, StatsCalculator, PlayIntro, Options, Exit };
 
-const QColor kFooterColor(240, 232, 214);
-
 const QString kPassword = QStringLiteral("MOLTQ");
 const QString kPasswordPrompt =
     QStringLiteral("Enter the password that you were given when you beat the game:  ");
@@ -65,7 +63,8 @@ frmTitle::frmTitle(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
     LabelStyle footer;
     footer.pointSize = 9.75;
     footer.bold = true;
-    footer.color = kFooterColor;
+    // Black, as the title has it; the backdrop keeps a pale stone step under it so it reads.
+    footer.color = GameColor::Black;
     footer.alignment = Qt::AlignHCenter | Qt::AlignTop;
     lbl[0] =
         MakeLabel(this, 16, 568, 769, 17,
@@ -79,7 +78,6 @@ frmTitle::frmTitle(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
     for (GameLabel* item : Label3) {
         AddTextShadow(item);
     }
-    AddTextShadow(lbl[0], 1, 4);
 
     menu = MakeGameMenu(ctx, {Label3.begin(), Label3.end()}, GameColor::White, GameColor::Red, this);
     connect(menu, &MenuController::activated, this, &frmTitle::activate);
