@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -298,7 +299,7 @@ TEST(WorldMapStory, CatchingAfterAStepAsksToKeepAndNamesOnlyWhatASaveReadsBack) 
     ASSERT_EQ(s.HeroX, 11);
     ASSERT_TRUE(map.dialogueOpen());
     EXPECT_EQ(s.DialogMode, 2);
-    EXPECT_TRUE(map.story->view->lblBuy->isVisible());
+    EXPECT_TRUE(map.story->view->lblBuy->isVisibleTo(&map));
     EXPECT_FALSE(map.story->tmrChicken.isActive()) << "the caught chicken leaves the map";
 
     g.dialogs.inputs = {QStringLiteral("Peck "), QStringLiteral("Pe\nck"), QStringLiteral("Peck")};

@@ -392,6 +392,7 @@ TEST(ResumeAGame, TheMapOpensOnTheLoadedAreaAndOnlyThenTheTitleCloses) {
         GameState& s = g.state();
         s.SaveSlotNames.fill(kEmptySlotTitle);
         s.TrainerName = QStringLiteral("Kan");
+        s.TrainerPic = 8;
         s.StoryStep = 50;
         s.AreaId = c.area;
         s.HeroX = 7;

@@ -2,16 +2,13 @@
 
 #include "core/tables.h"
 #include "platform/dialogs.h"
+#include "world/map_walk.h"
 
 namespace {
 QString labelled(const char* caption, int value) {
     return QString::fromLatin1(caption) + QString::number(value);
 }
 } // namespace
-
-bool CanSaveHere(const GameState& s) {
-    return s.AreaId == 0 || s.AreaId == 7 || s.AreaId == 8;
-}
 
 GameMenuAction ActivateGameMenu(GameState& s, int option, Dialogs& dialogs) {
     switch (option) {
