@@ -424,6 +424,16 @@ void FightEngine::winCheck() {
     decide(FightOutcome::Won);
 }
 
+void FightEngine::endFight(FightOutcome outcome, const QString& text) {
+    if (outcome_ != FightOutcome::None || outcome == FightOutcome::None) {
+        return;
+    }
+    hero_.timer = {false, 0};
+    listener_.timerChanged(Side::Hero, hero_.timer);
+    say(text);
+    decide(outcome);
+}
+
 void FightEngine::deathCheck(bool sayWham) {
     if (state().HeroHP != 0) {
         if (sayWham) {

@@ -169,6 +169,9 @@ public:
     void refresh();
     // Win check: OppHP at 0 or below ends the fight as a win.
     void winCheck();
+    // A fight decided on the other machine's word: the hero's timer stops at interval 0, the message line
+    // says `text` and the outcome is reported. Nothing happens once the fight is decided.
+    void endFight(FightOutcome outcome, const QString& text);
 
     // Opponent side, used by the computer opponent and by whatever carries a remote opponent.
     void opponentActs(OpponentAction action);

@@ -424,7 +424,8 @@ bool frmFight::handleKey(int vk, Qt::KeyboardModifiers modifiers) {
 void frmFight::heroTaunt() {
     tmrClean1->stop();
     tmrClean1->start();
-    lblPeople[0]->setText(ctx_.state.TauntTexts[ctx_.random->Range(0, kTauntCount - 1)]);
+    lblPeople[0]->setText(tauntText ? tauntText()
+                                    : ctx_.state.TauntTexts[ctx_.random->Range(0, kTauntCount - 1)]);
     lblPeople[0]->show();
 }
 

@@ -48,6 +48,8 @@ public:
     // Called when the win or loss timer fires; without a handler the screen stops its timers and closes.
     std::function<void()> onEnemyDead;
     std::function<void()> onHeroDead;
+    // The text of the hero's next taunt; without it a random one of the taunt texts.
+    std::function<QString()> tauntText;
     void stopAllTimers();
 
     FightEngine& engine() { return engine_; }

@@ -1,6 +1,7 @@
 #include "arcade_net/frm_arcade.h"
 #include "core/frm_new.h"
 #include "core/frm_game.h"
+#include "arcade_net/frm_lobby.h"
 #include "core/frm_options.h"
 #include "core/frm_story.h"
 #include "core/frm_title.h"
@@ -25,6 +26,8 @@ void RegisterScreens(Navigator& navigator) {
     navigator.setOpener(ScreenId::Story, ShowStory);
     navigator.setOpener(ScreenId::New, ShowNew);
     navigator.setOpener(ScreenId::Arcade, ShowArcade);
+    navigator.setOpener(ScreenId::Server, ShowServer);
+    navigator.setOpener(ScreenId::Client, ShowClient);
     navigator.setOpener(ScreenId::Calculator, ShowCalculator);
     navigator.setOpener(ScreenId::Options, ShowOptions);
     navigator.setOpener(ScreenId::Map, ShowMap);

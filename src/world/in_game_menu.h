@@ -28,8 +28,6 @@ inline const QString kQuitTitle = QStringLiteral("Exit?");
 inline const QString kQuitQuestion =
     QStringLiteral("Are you sure you want to quit and return to the title screen?");
 
-// Saving is allowed in the town and on both floors of its building (CanSaveHere, world/map_walk.h).
-
 // What the menu does once it has closed.
 enum class GameMenuAction {
     Nothing,     // "( Return )", or quitting answered with No

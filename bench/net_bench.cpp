@@ -1,0 +1,163 @@
+// The two-player protocol over 127.0.0.1: the start handshake B..K from the host's Start to both
+// countdowns (goal: under 20 ms), and the round trip of one "H" to its "O" answer (goal: under 1 ms).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include <functional>
+#include <memory>
+
+#include "arcade_net/net_fight.h"
+#include "arcade_net/net_link.h"
+#include "arcade_net/net_lobby.h"
+#include "core/game_context.h"
+#include "core/sound.h"
+#include "platform/random.h"
+
+namespace {
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Runs the event loop until `done`, at most five seconds.
+bool Spin(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 5000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+// One copy of the game with its lobby and, once the countdown ends, its fight.
+struct Player : LobbyListener, FightListener {
+    explicit Player(LobbyRole role) : role(role) {
+        ctx.random = &random;
+        ctx.sound = &sound;
+    }
+    void open(const QString& port) {
+        engine.reset();
+        fight.reset();
+        lobby.reset();
+        link = std::make_unique<TcpLink>();
+        lobby = std::make_unique<NetLobby>(ctx, role, *link, *this);
+        lobby->open(port, QStringLiteral("127.0.0.1"));
+    }
+    void fightMessage(const FightMessage& m) override {
+        if (m.code == Wire::HP) {
+            ++hpReports;
+        }
+        fightFor().receive(m);
+    }
+    NetFight& fightFor() {
+        if (!fight) {
+            fight = std::make_unique<NetFight>(ctx, *link);
+            fight->prepare();
+            engine = std::make_unique<FightEngine>(ctx, *this, fight->opponent(), kNetFightVariant);
+            engine->start();
+            fight->attach(*engine);
+        }
+        return *fight;
+    }
+
+    LobbyRole role;
+    GameContext ctx;
+    SystemRandom random;
+    SilentSound sound;
+    std::unique_ptr<TcpLink> link;
+    std::unique_ptr<NetLobby> lobby;
+    std::unique_ptr<NetFight> fight;
+    std::unique_ptr<FightEngine> engine;
+    int hpReports = 0;
+};
+
+// Both lobbies connected, chickens chosen and approved: the host's Start is one click away.
+bool ReadyToStart(Player& host, Player& client, const QString& port) {
+    host.open(port);
+    client.open(port);
+    client.lobby->connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!Spin([&] { return host.lobby->connected() && client.lobby->phase() == LobbyPhase::Connected; })) {
+        return false;
+    }
+    host.lobby->setApproval(true);
+    client.lobby->setApproval(true);
+    return Spin([&] { return host.lobby->startVisible(); });
+}
+
+void BM_HandshakeLoopback(benchmark::State& state) {
+    const QString port = QString::number(FreePort());
+    Player host(LobbyRole::Host);
+    Player client(LobbyRole::Client);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!ReadyToStart(host, client, port)) {
+            state.SkipWithError("lobbies did not connect");
+            break;
+        }
+        state.ResumeTiming();
+        host.lobby->start();
+        const bool done = Spin([&] {
+            return host.lobby->phase() == LobbyPhase::Countdown &&
+                   client.lobby->phase() == LobbyPhase::Countdown;
+        });
+        state.PauseTiming();
+        if (!done) {
+            state.SkipWithError("handshake stalled");
+            break;
+        }
+        host.lobby->closeAfterFight();
+        client.lobby->closeAfterFight();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HandshakeLoopback)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+void BM_HitToHPRoundTrip(benchmark::State& state) {
+    const QString port = QString::number(FreePort());
+    Player host(LobbyRole::Host);
+    Player client(LobbyRole::Client);
+    if (!ReadyToStart(host, client, port)) {
+        state.SkipWithError("lobbies did not connect");
+        return;
+    }
+    host.lobby->start();
+    if (!Spin([&] { return client.lobby->phase() == LobbyPhase::Countdown; })) {
+        state.SkipWithError("handshake stalled");
+        return;
+    }
+    host.fightFor();
+    client.fightFor();
+    for (auto _ : state) {
+        const int before = host.hpReports;
+        // A miss: the client keeps its HP and answers with it.
+        host.link->send(EncodeNumber(Wire::Hit, 0));
+        if (!Spin([&] { return host.hpReports > before; })) {
+            state.SkipWithError("no answer");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_HitToHPRoundTrip)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+#include "arcade_net/frm_fight2.h"
+#include "arcade_net/frm_lobby.h"
+#include "arcade_net/net_link.h"
+#include "core/picture_library.h"
+#include "core/tables.h"
+#include "fight/frm_fight.h"
+#include "platform/widgets.h"
+#include "support/test_game.h"
+#include "ui/navigator.h"
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, kWaitMs);
+}
+
+void Click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+// With VORLUND_SCREENSHOTS set to a folder, the screens are saved there as PNG files to look at.
+void Snap(QWidget* screen, const char* name) {
+    const QByteArray dir = qgetenv("VORLUND_SCREENSHOTS");
+    if (!dir.isEmpty() && screen) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        screen->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
+    }
+}
+
+// A host and a client game in one process, their lobbies opened the way the mode menu opens them.
+class FrmLobbyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Pictures only when the screens are to be looked at; the rules never need them.
+        static std::unique_ptr<PictureLibrary> pictures;
+        if (!qgetenv("VORLUND_SCREENSHOTS").isEmpty() && !pictures) {
+            pictures = std::make_unique<PictureLibrary>();
+        }
+        for (TestGame* game : {&host, &client}) {
+            game->ctx.pictures = pictures.get();
+            game->random.fallbackToLow(true);
+            RegisterScreens(game->navigator);
+        }
+        port = QString::number(FreePort());
+        OpenLobby(host.ctx, LobbyRole::Host, port);
+        OpenLobby(client.ctx, LobbyRole::Client);
+        ASSERT_NE(Server(), nullptr);
+        ASSERT_NE(Client(), nullptr);
+    }
+    void TearDown() override {
+        for (TestGame* game : {&host, &client}) {
+            game->navigator.closeAll({ScreenId::Fight2, ScreenId::Server, ScreenId::Client});
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    frmLobby* Server() { return host.navigator.find<frmLobby>(ScreenId::Server); }
+    frmLobby* Client() { return client.navigator.find<frmLobby>(ScreenId::Client); }
+
+    void Connect() {
+        frmLobby& c = *Client();
+        c.txtIP->setText(QStringLiteral("127.0.0.1"));
+        c.txtPort->setText(port);
+        Click(c.lbl3[2]);
+        ASSERT_TRUE(WaitFor([&] {
+            return Server()->Label1->text() == QStringLiteral("Connected...") &&
+                   Client()->Label1->text() == QStringLiteral("Connected...");
+        }));
+    }
+    void LagOver() {
+        Server()->lobby().lagTimerFired();
+        Client()->lobby().lagTimerFired();
+    }
+    void ApproveBoth() {
+        Click(Server()->Check1[0]);
+        Click(Client()->Check1[0]);
+        ASSERT_TRUE(WaitFor([&] { return Server()->lbl3[1]->isVisible(); }));
+        LagOver();
+    }
+
+    TestGame host;
+    TestGame client;
+    QString port;
+};
+
+TEST_F(FrmLobbyTest, LobbiesShowTheirDefaults) {
+    frmLobby& s = *Server();
+    frmLobby& c = *Client();
+    EXPECT_EQ(s.objectName(), QStringLiteral("frmServer"));
+    EXPECT_EQ(c.objectName(), QStringLiteral("frmClient"));
+    EXPECT_EQ(s.size(), QSize(428, 589));
+    EXPECT_EQ(c.size(), QSize(434, 600));
+    EXPECT_EQ(s.lbl[1]->text(), QStringLiteral("Multiplay Mode - Server Options"));
+    EXPECT_EQ(c.lbl[1]->text(), QStringLiteral("Multiplay Mode - Client Options"));
+    EXPECT_EQ(s.Label1->text(), QStringLiteral("Waiting for client to connect..."));
+    EXPECT_EQ(c.Label1->text(), QStringLiteral("Waiting to connect . . ."));
+    EXPECT_EQ(c.txtIP->text(), QStringLiteral("000.000.000.000"));
+    EXPECT_EQ(c.txtPort->text(), QStringLiteral("8000"));
+    EXPECT_TRUE(s.txtIP->isReadOnly());
+    EXPECT_EQ(s.Combo7->count(), 9);
+    EXPECT_EQ(s.Combo9->count(), 10);
+    EXPECT_EQ(s.Combo4->itemText(12), QStringLiteral("Random"));
+    EXPECT_EQ(s.Combo5->itemText(2), QStringLiteral("Auqa"));
+    EXPECT_EQ(s.Combo8->itemText(10), QStringLiteral("20"));
+    EXPECT_EQ(s.Combo8->currentIndex(), 9);
+    EXPECT_EQ(s.Combo4->currentIndex(), 12);
+    EXPECT_EQ(s.Combo3->currentIndex(), 3);
+    EXPECT_FALSE(s.Combo7->isEnabled());
+    EXPECT_FALSE(s.Check[0]->isEnabled());
+    EXPECT_FALSE(s.lbl3[1]->isVisible());
+    EXPECT_EQ(host.state().NetRole, 1);
+    EXPECT_EQ(client.state().NetRole, 2);
+    Snap(&s, "lobby_host_waiting");
+}
+
+TEST_F(FrmLobbyTest, SettingsApprovalsChatAndTheWholeMatch) {
+    Connect();
+    frmLobby* s = Server();
+    frmLobby* c = Client();
+    EXPECT_TRUE(s->Combo7->isEnabled());
+    EXPECT_TRUE(s->Check[0]->isEnabled());
+    EXPECT_FALSE(c->Combo4->isEnabled()) << "the client only sees the game options";
+
+    s->Combo4->setCurrentIndex(10);
+    ASSERT_TRUE(WaitFor([&] { return c->Combo4->currentIndex() == 10; }));
+    EXPECT_FALSE(s->Combo7->isEnabled()) << "locked for the lag second";
+    LagOver();
+    c->Combo7->setCurrentIndex(2);
+    ASSERT_TRUE(WaitFor([&] { return s->Combo9->currentIndex() == 2; }));
+    LagOver();
+    c->Combo8->setCurrentIndex(0);
+    ASSERT_TRUE(WaitFor([&] { return s->Combo2->currentIndex() == 0; }));
+    LagOver();
+
+    ApproveBoth();
+    EXPECT_TRUE(c->Check1[1]->isChecked());
+    // A change withdraws both approvals and hides Start.
+    s->Combo3->setCurrentIndex(1);
+    ASSERT_TRUE(WaitFor([&] { return !c->Check1[0]->isChecked() && !s->Check1[1]->isChecked(); }));
+    EXPECT_FALSE(s->Check1[0]->isChecked());
+    EXPECT_FALSE(s->lbl3[1]->isVisible());
+    LagOver();
+
+    // Chat both ways, newest on top; peer text stays plain.
+    c->txtSend->setText(QStringLiteral("<b>hi</b>"));
+    Click(c->Command1);
+    EXPECT_TRUE(c->txtSend->text().isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return !s->Text2->toPlainText().isEmpty(); }));
+    LagOver();
+    s->txtSend->setText(QStringLiteral("ready"));
+    QTest::keyClick(s->txtSend, Qt::Key_Return);
+    ASSERT_TRUE(
+        WaitFor([&] { return c->Text2->toPlainText().startsWith(QStringLiteral("They Said - ready")); }));
+    EXPECT_EQ(s->Text2->toPlainText(), QStringLiteral("You Said - ready\nThey Said - <b>hi</b>\n"));
+    LagOver();
+
+    ApproveBoth();
+    Snap(s, "lobby_host_connected");
+    Snap(c, "lobby_client_connected");
+    Click(s->lbl3[1]);
+    ASSERT_TRUE(WaitFor(
+        [&] { return c->Label1->text() == QStringLiteral("The match will begin in 5 seconds . . ."); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return s->Label1->text() == QStringLiteral("The match will start in 5 seconds . . ."); }));
+    EXPECT_FALSE(s->lbl3[0]->isVisible()) << "no Return during the countdown";
+    EXPECT_EQ(client.state().OppTrainerName, host.state().TrainerName);
+    EXPECT_EQ(host.state().OppTrainerName, QStringLiteral("Jo"));
+    EXPECT_EQ(client.state().Stage, 10);
+
+    for (int i = 0; i < kCountdownTicks; ++i) {
+        s->lobby().countdownTick();
+        c->lobby().countdownTick();
+    }
+    ASSERT_TRUE(WaitFor([&] { return s->fight() && c->fight() && s->fight()->screen()->isVisible(); }));
+    EXPECT_EQ(host.dialogs.modalScreens.back(), QStringLiteral("frmFight2"));
+    frmFight2* hf = s->fight();
+    frmFight2* cf = c->fight();
+    EXPECT_EQ(hf->Label1->text(), QStringLiteral("Click Here To Give Up"));
+    EXPECT_FALSE(hf->lblLag->isVisible());
+    EXPECT_EQ(hf->screen()->lblPeople[1]->pos(), QPoint(424, 368));
+    EXPECT_EQ(hf->screen()->lblName2->text(), QStringLiteral("Jo"));
+
+    // Seven messages in one read raise the lag warning on the fight screen.
+    c->lobby().link().send("A1^A2^A3^A4^A5^A6^A7^");
+    ASSERT_TRUE(WaitFor([&] { return hf->lblLag->isVisible(); }));
+    // Giving up leaves one HP and sends nothing; the label still shows the old HP.
+    Click(cf->Label1);
+    EXPECT_EQ(client.state().HeroHP, 1);
+    EXPECT_NE(cf->screen()->lblHP1->text(), QStringLiteral("1"));
+
+    // The host attacks until the client's chicken falls: low draws hit for 1 every time.
+    FightEngine& hero = hf->screen()->engine();
+    GameState& cs = client.state();
+    for (int blow = 0; blow < 100 && hero.outcome() == FightOutcome::None; ++blow) {
+        while (!hero.canCommand() && hero.outcome() == FightOutcome::None) {
+            hero.heroTick();
+        }
+        if (blow == 0) {
+            Snap(hf->screen(), "fight_host");
+            Snap(cf->screen(), "fight_client");
+        }
+        const int before = cs.HeroHP;
+        hero.selectCommand(Command::Attack);
+        hero.carryOut();
+        ASSERT_TRUE(WaitFor([&] { return cs.HeroHP < before && host.state().OppHP == cs.HeroHP; }));
+    }
+    EXPECT_EQ(hf->screen()->lblTalk->text(), QStringLiteral("You have won the fight!"));
+    EXPECT_EQ(cf->screen()->lblTalk->text(), QStringLiteral("You have lost the fight!"));
+    EXPECT_TRUE(hf->screen()->tmrEnemyDead->isActive());
+    EXPECT_EQ(hf->screen()->tmrEnemyDead->interval(), 6000);
+    EXPECT_TRUE(cf->screen()->tmrHeroDead->isActive() || cf->screen()->tmrEnemyDead->isActive());
+
+    // The end timers fire: both lobbies and fights close, fresh lobbies open.
+    hf->onFightOver();
+    cf->onFightOver();
+    QTest::qWait(0);
+    ASSERT_NE(Server(), nullptr);
+    ASSERT_NE(Client(), nullptr);
+    EXPECT_NE(Server(), s);
+    EXPECT_NE(Client(), c);
+    EXPECT_EQ(Server()->Label1->text(), QStringLiteral("Waiting for client to connect..."));
+    EXPECT_EQ(Client()->Label1->text(), QStringLiteral("Waiting to connect . . ."));
+    EXPECT_EQ(Client()->txtIP->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Client()->txtPort->text(), port);
+    EXPECT_EQ(host.state().NetFightActive, kFalse);
+    EXPECT_EQ(host.sound.music.back(), 2);
+    ASSERT_TRUE(WaitFor([&] { return host.navigator.find(ScreenId::Fight2) == nullptr; }));
+    // The host listens on the same port again.
+    Connect();
+}
+
+TEST_F(FrmLobbyTest, ALostPeerClosesTheOtherLobbyWithItsMessage) {
+    Connect();
+    Click(Client()->lbl3[0]);
+    QTest::qWait(0);
+    EXPECT_EQ(Client(), nullptr);
+    EXPECT_EQ(client.state().NetRole, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Server()->lobby().connected(); }));
+    Server()->lobby().pingFired();
+    ASSERT_FALSE(host.dialogs.messages.empty());
+    EXPECT_EQ(host.dialogs.messages.back().text, QStringLiteral("Client not connected anymore..."));
+    QTest::qWait(0);
+    EXPECT_EQ(Server(), nullptr);
+    EXPECT_EQ(host.state().NetRole, 0);
+}
+
+TEST_F(FrmLobbyTest, RefusedConnectionAndPortInUse) {
+    frmLobby& c = *Client();
+    c.txtIP->setText(QStringLiteral("127.0.0.1"));
+    c.txtPort->setText(QString::number(FreePort()));
+    QTest::keyClick(c.txtIP, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !client.dialogs.messages.empty(); }));
+    EXPECT_EQ(client.dialogs.messages.back().text,
+              QStringLiteral("Couldn't connect to server. Check the IP and try again!"));
+    EXPECT_EQ(client.dialogs.messages.back().title, QStringLiteral("Connection Error"));
+    EXPECT_EQ(c.Label1->text(), QStringLiteral("Waiting to connect . . ."));
+
+    TestGame second;
+    OpenLobby(second.ctx, LobbyRole::Host, port);
+    ASSERT_FALSE(second.dialogs.messages.empty());
+    EXPECT_TRUE(second.dialogs.messages.back().text.startsWith(
+        QStringLiteral("Unexpected error occured during loading of server!")));
+    EXPECT_EQ(second.navigator.find(ScreenId::Server), nullptr);
+    EXPECT_EQ(second.state().NetRole, 0);
+}
+
+TEST_F(FrmLobbyTest, EnterInTheHostsAddressBoxStartsOnlyWhenStartIsShown) {
+    Connect();
+    QTest::keyClick(Server()->txtIP, Qt::Key_Return);
+    EXPECT_EQ(Server()->Label1->text(), QStringLiteral("Connected..."));
+    ApproveBoth();
+    QTest::keyClick(Server()->txtIP, Qt::Key_Return);
+    EXPECT_NE(Server()->lobby().phase(), LobbyPhase::Connected);
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <deque>
+#include <vector>
+
+#include "arcade_net/net_link.h"
+
+// An in-memory connection for lobby and fight rules: what one side sends waits in the other's inbox until
+// the test delivers it, so no handler runs inside another.
+class FakeLink : public WireLink {
+public:
+    bool listen(quint16 port, QString& error) override;
+    void connectTo(const QString& host, quint16 port) override;
+    bool isConnected() const override { return connected_; }
+    bool isConnecting() const override { return connecting_; }
+    void send(const QByteArray& bytes) override;
+    void close() override;
+    QString localAddress() const override { return QStringLiteral("10.0.0.7"); }
+
+    // Joins two links as a live connection and tells both sides.
+    static void Connect(FakeLink& host, FakeLink& client);
+    // Delivers everything waiting on both sides, in turns, until both are quiet. Returns the arrivals.
+    static int Pump(FakeLink& a, FakeLink& b);
+    // Hands bytes to this side as one arrival from its peer.
+    void arrive(const QByteArray& bytes);
+    // Everything this side sent, one entry per send.
+    std::vector<QByteArray> sent;
+    // All sent bytes joined.
+    QByteArray sentBytes() const;
+
+    // Scripted answers.
+    bool refuseListen = false;
+    quint16 listenedPort = 0;
+    int listens = 0;
+    QString connectedHost;
+    quint16 connectedPort = 0;
+
+private:
+    FakeLink* peer_ = nullptr;
+    std::deque<QByteArray> outbox_;
+    bool connected_ = false;
+    bool connecting_ = false;
+};
