@@ -1,18 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <map>
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QTest>
 
+#include "core/frm_new.h"
 #include "core/picture_library.h"
 #include "platform/keys.h"
+#include "platform/sim_clock.h"
 #include "platform/widgets.h"
 #include "support/test_game.h"
+#include "ui/dialogue_box_view.h"
+#include "ui/fight_flow.h"
 #include "ui/navigator.h"
+#include "ui/story_map_host.h"
 #include "world/frm_map.h"
+#include "world/frm_worlds.h"
 #include "world/map_file.h"
 #include "world/map_tables.h"
+#include "world/tournaments.h"
 
 namespace {
 const QString kShipped = QStringLiteral(VORLUND_OUT_DIR "/");
@@ -48,7 +60,7 @@ TEST(WorldMapScreen, OpensOnTheGivenPlaceWithTownMusicAndServesTheDialogue) {
     EXPECT_EQ(g.state().HeroFacing, 3);
     EXPECT_EQ(g.state().MusicTrack, 3);
     EXPECT_EQ(g.sound.music.back(), 3);
-    EXPECT_EQ(g.ctx.dialogue, map);
+    EXPECT_EQ(g.ctx.dialogue, &map->story->story);
     EXPECT_FALSE(map->dialogueOpen());
     // The view shows the town's start cell under the hero, drawn the renderer's way.
     MapRenderer renderer(PictureLibrary{});
@@ -66,8 +78,8 @@ TEST(WorldMapScreen, SavingOutsideTownIsRefusedInTheDialogueBoxWhichTakesTheKeys
     g.sound.effects.clear();
     g.press(map, 116); // F5
     EXPECT_TRUE(map.dialogueOpen());
-    EXPECT_EQ(map.Label2->text(), "I can only save in town.");
-    EXPECT_EQ(map.Label1->text(), "Frank");
+    EXPECT_EQ(map.story->view->Label2->text(), "I can only save in town.");
+    EXPECT_EQ(map.story->view->Label1->text(), "Frank");
     EXPECT_EQ(g.state().DialogMode, 1);
     EXPECT_EQ(g.sound.effects, std::vector<int>{2});
 
@@ -109,7 +121,7 @@ TEST(WorldMapScreen, HealingWithoutAChickenIsAMessage) {
     g.press(map, Vk::Up);
     ASSERT_EQ(g.state().HeroY, 3);
     EXPECT_TRUE(map.dialogueOpen());
-    EXPECT_EQ(map.Label2->text(), "I dont have any chickens to heal.");
+    EXPECT_EQ(map.story->view->Label2->text(), "I dont have any chickens to heal.");
 }
 
 TEST(WorldMapScreen, WeatherFollowsTheSettingAndTheArea) {
@@ -174,4 +186,403 @@ TEST(WorldMapScreen, MinimiseImageClicks) {
     g.sound.effects.clear();
     QTest::mouseClick(map.add0, Qt::LeftButton, Qt::NoModifier, {8, 8});
     EXPECT_EQ(g.sound.effects, std::vector<int>{2});
+}
+
+namespace {
+// The first map tile with a picture that stops the hero, or lets him pass.
+byte_t FirstTile(bool impassable) {
+    int tile = 0;
+    while (!(TileHasPicture(tile) && IsMapTile(tile) && IsImpassable(tile) == impassable)) {
+        ++tile;
+    }
+    return static_cast<byte_t>(tile);
+}
+
+// The direction key that walks from (fx, fy) onto the neighbouring (tx, ty).
+int KeyToward(int fx, int fy, int tx, int ty) {
+    if (tx < fx) {
+        return Vk::Left;
+    }
+    if (tx > fx) {
+        return Vk::Right;
+    }
+    return ty < fy ? Vk::Up : Vk::Down;
+}
+
+// A walkable neighbour of (x, y) that is no door, stairs or place, to step onto (x, y) from.
+QPoint WalkableNeighbour(const GameState& s, int x, int y) {
+    for (const QPoint d : {QPoint(0, 1), QPoint(0, -1), QPoint(-1, 0), QPoint(1, 0)}) {
+        const int nx = x + d.x();
+        const int ny = y + d.y();
+        if (nx < 1 || ny < 1 || nx > kMapWidth || ny > kMapHeight) {
+            continue;
+        }
+        const int tile = s.mapCell(nx, ny);
+        if (!IsImpassable(tile) && tile != 4 && tile != 33 && tile != 34 && !PlaceAt(s.AreaId, nx, ny)) {
+            return {nx, ny};
+        }
+    }
+    ADD_FAILURE() << "no way onto " << x << "," << y;
+    return {x, y};
+}
+
+// A Desert chicken out on (x, y), which holds `tile`.
+void PutChickenOut(frmMap& map, GameState& s, int x, int y, byte_t tile) {
+    s.mapCell(x, y) = tile;
+    s.WildChickenX = static_cast<byte_t>(x);
+    s.WildChickenY = static_cast<byte_t>(y);
+    s.WildChickenType = 1;
+    map.story->story.timers.chicken = {true, 800};
+    map.story->sync();
+}
+
+// Puts the hero beside (x, y) and walks him onto it.
+void StepOnto(MapGame& g, frmMap& map, int x, int y) {
+    const QPoint from = WalkableNeighbour(g.state(), x, y);
+    g.state().HeroX = static_cast<byte_t>(from.x());
+    g.state().HeroY = static_cast<byte_t>(from.y());
+    map.lock.fire();
+    g.press(map, KeyToward(from.x(), from.y(), x, y));
+}
+} // namespace
+
+TEST(WorldMapStory, OpeningSpeechGreetsAFreshTrainingGameInTownOnly) {
+    struct Case {
+        byte_t area;
+        int step;
+        bool greets;
+    };
+    for (const Case c :
+         {Case{Area::Town, 0, true}, Case{Area::Town, 1, false}, Case{Area::GroundFloor, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "area " << int(c.area) << " step " << c.step);
+        MapGame g(c.area, 5, 5);
+        g.state().StoryStep = static_cast<byte_t>(c.step);
+        frmMap map(g.ctx);
+        EXPECT_EQ(map.dialogueOpen(), c.greets);
+        EXPECT_EQ(map.story->view->isVisibleTo(&map), c.greets);
+        if (c.greets) {
+            EXPECT_TRUE(map.story->view->Label2->text().startsWith("Hello.  I'm Frank"));
+            EXPECT_EQ(g.state().StoryStep, 1);
+        } else {
+            EXPECT_EQ(g.state().StoryStep, c.step);
+        }
+    }
+}
+
+TEST(WorldMapStory, TownsfolkTalkOnTheirCells) {
+    struct Case {
+        byte_t area;
+        int x, y;
+        const char* speaker;
+    };
+    const Case cases[] = {
+        {Area::Town, 5, 13, "Ken"}, {Area::Town, 22, 21, "Tony"}, {Area::GroundFloor, 16, 10, "Linda"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speaker);
+        MapGame g(c.area, 5, 5);
+        frmMap map(g.ctx);
+        StepOnto(g, map, c.x, c.y);
+        ASSERT_EQ(QPoint(g.state().HeroX, g.state().HeroY), QPoint(c.x, c.y));
+        ASSERT_TRUE(map.dialogueOpen());
+        EXPECT_EQ(map.story->view->Label1->text(), QString::fromLatin1(c.speaker));
+        EXPECT_FALSE(map.story->view->Label2->text().isEmpty());
+    }
+}
+
+TEST(WorldMapStory, CatchingAfterAStepAsksToKeepAndNamesOnlyWhatASaveReadsBack) {
+    MapGame g(Area::Desert, 10, 10);
+    frmMap map(g.ctx);
+    GameState& s = g.state();
+    PutChickenOut(map, s, 11, 10, FirstTile(false));
+    ASSERT_TRUE(map.story->tmrChicken.isActive());
+    g.press(map, Vk::Right);
+    ASSERT_EQ(s.HeroX, 11);
+    ASSERT_TRUE(map.dialogueOpen());
+    EXPECT_EQ(s.DialogMode, 2);
+    EXPECT_TRUE(map.story->view->lblBuy->isVisibleTo(&map));
+    EXPECT_FALSE(map.story->tmrChicken.isActive()) << "the caught chicken leaves the map";
+
+    g.dialogs.inputs = {QStringLiteral("Peck "), QStringLiteral("Pe\nck"), QStringLiteral("Peck")};
+    g.press(map, s.KeySelect);
+    EXPECT_FALSE(map.dialogueOpen());
+    EXPECT_EQ(g.dialogs.inputPrompts.size(), 3u);
+    EXPECT_EQ(s.ChickenName[0], QStringLiteral("Peck"));
+    EXPECT_EQ(s.ChickenType[0], 1);
+    EXPECT_TRUE(map.story->tmrRandChicken.isActive());
+}
+
+TEST(WorldMapStory, AChickenOnAnImpassableCellIsCaughtOnlyOnceItMoves) {
+    MapGame g(Area::Desert, 10, 10);
+    g.state().DrawWeather = 0;
+    frmMap map(g.ctx);
+    GameState& s = g.state();
+    s.mapCell(12, 10) = FirstTile(false);
+    PutChickenOut(map, s, 11, 10, FirstTile(true));
+
+    g.press(map, Vk::Right);
+    EXPECT_EQ(s.HeroX, 10) << "the wall stops the hero";
+    EXPECT_FALSE(map.dialogueOpen());
+    EXPECT_TRUE(map.story->tmrChicken.isActive());
+
+    // It walks on through the wall; the hero goes round and meets it on open ground.
+    g.random.push(2);
+    map.story->chickenTimerFired();
+    ASSERT_EQ(s.WildChickenX, 12);
+    s.HeroX = 12;
+    s.HeroY = 11;
+    s.mapCell(12, 11) = FirstTile(false);
+    map.lock.fire();
+    g.press(map, Vk::Up);
+    ASSERT_EQ(QPoint(s.HeroX, s.HeroY), QPoint(12, 10));
+    EXPECT_TRUE(map.dialogueOpen());
+    EXPECT_EQ(s.DialogMode, 2);
+}
+
+TEST(WorldMapStory, PlacesOpenTheirScreensForTheRightChicken) {
+    struct Case {
+        const char* what;
+        byte_t area;
+        int x, y;
+        int chickens;
+        ScreenId opens;
+        int purpose, active;
+    };
+    const Case cases[] = {
+        {"desk, one chicken", Area::UpperFloor, 21, 13, 1, ScreenId::Tournaments, -1, 0},
+        {"desk, two chickens", Area::UpperFloor, 21, 13, 2, ScreenId::Choose, 1, -1},
+        {"healing, two chickens", Area::GroundFloor, 6, 3, 2, ScreenId::Choose, 2, -1},
+        {"attack training", Area::UpperFloor, 12, 3, 1, ScreenId::Kill, 2, -1},
+        {"snack shop", Area::GroundFloor, 11, 19, 0, ScreenId::Items, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapGame g(c.area, 5, 5);
+        RecordingNavigator recorder(g.ctx);
+        g.ctx.navigator = &recorder;
+        g.state().ActiveChicken = 7;
+        g.state().ChoosePurpose = 7;
+        for (int slot = 0; slot < c.chickens; ++slot) {
+            g.state().ChickenPower[slot] = 5;
+        }
+        frmMap map(g.ctx);
+        StepOnto(g, map, c.x, c.y);
+        EXPECT_EQ(recorder.opened, std::vector<ScreenId>{c.opens});
+        EXPECT_EQ(g.state().ChoosePurpose, c.purpose < 0 ? 7 : c.purpose);
+        EXPECT_EQ(g.state().ActiveChicken, c.active < 0 ? 7 : c.active);
+    }
+}
+
+TEST(WorldMapStory, TheAreaListMovingTheHeroReloadsTheMapAndItsWildChicken) {
+    for (const ScreenId via : {ScreenId::Worlds, ScreenId::Options2}) {
+        SCOPED_TRACE(int(via));
+        MapGame g;
+        RecordingNavigator recorder(g.ctx);
+        g.ctx.navigator = &recorder;
+        recorder.onOpen = [&](ScreenId id) {
+            if (id == via) {
+                ChooseArea(g.state(), 0); // the Desert
+            }
+        };
+        frmMap map(g.ctx);
+        EXPECT_FALSE(map.story->tmrRandChicken.isActive()) << "no wild chicken in town";
+        const auto town = g.state().MapTiles;
+        g.press(map, via == ScreenId::Worlds ? 114 : Vk::Escape);
+        EXPECT_EQ(g.state().AreaId, Area::Desert);
+        EXPECT_NE(g.state().MapTiles, town) << "the Desert is generated";
+        EXPECT_TRUE(map.story->tmrRandChicken.isActive());
+        EXPECT_EQ(map.story->tmrRandChicken.interval(), 5000);
+        EXPECT_FALSE(map.story->tmrChicken.isActive());
+    }
+}
+
+namespace {
+// A whole story game driven through its screens, its timers on simulated time.
+struct StoryPlay {
+    StoryPlay() {
+        for (const char* name : {"0.map", "7.map", "8.map"}) {
+            EXPECT_TRUE(QFile::copy(kShipped + name, g.file(name)));
+        }
+        g.useDefaultKeys();
+        g.random.fallbackToLow(true);
+        g.ctx.pictures = &pictures;
+        g.state().DrawWeather = 0;
+        g.dialogs.onModal = [this](QWidget& screen) { modal(screen); };
+        QDir().mkpath(QStringLiteral("/tmp/wire"));
+    }
+    ~StoryPlay() {
+        if (map) {
+            map->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void modal(QWidget& screen) {
+        screen.show();
+        if (auto* fresh = qobject_cast<frmNew*>(&screen)) {
+            fresh->chkHard->setChecked(true);
+            key(screen, g.state().KeyRight);
+            key(screen, g.state().KeySelect);
+        } else if (auto* list = qobject_cast<frmWorlds*>(&screen)) {
+            key(screen, Vk::Left);
+            key(screen, Vk::Left); // "--->"
+            for (int i = 0; i < 7 && list->lblName->text() != areaWanted; ++i) {
+                key(screen, Vk::Return);
+            }
+            key(screen, Vk::Left); // "(OK)"
+            key(screen, Vk::Return);
+        }
+    }
+    static void key(QWidget& screen, int vk) { QTest::keyClick(&screen, Qt::Key(QtKeyFromVirtualKey(vk))); }
+    void start() {
+        OpenScreen(g.ctx, ScreenId::New);
+        map = g.navigator.find<frmMap>(ScreenId::Map);
+        ASSERT_NE(map, nullptr);
+        clock.add([this] { return map->lock.timer; }, [this] { map->lock.fire(); });
+        clock.add([this] { return map->story->story.timers.spawn; },
+                  [this] { map->story->spawnTimerFired(); });
+        clock.add([this] { return map->story->story.timers.chicken; },
+                  [this] { map->story->chickenTimerFired(); });
+    }
+    void press(int vk) {
+        key(*map, vk);
+        clock.sync();
+    }
+    bool boxOpen() const { return map->dialogueOpen(); }
+    // "(OK)" until the box stays closed; how many lines were read.
+    int readAll() {
+        int lines = 0;
+        while (boxOpen() && lines < 60) {
+            press(g.state().KeySelect);
+            ++lines;
+        }
+        return lines;
+    }
+    void goTo(const QString& area) {
+        areaWanted = area;
+        press(114); // F3
+    }
+    // Walks the shortest way over open ground (no doors, stairs or people) to (x, y); stops when the box
+    // opens.
+    void walkTo(int x, int y) {
+        const GameState& s = g.state();
+        const QPoint target(x, y);
+        std::map<std::pair<int, int>, QPoint> cameFrom;
+        std::deque<QPoint> queue{QPoint(s.HeroX, s.HeroY)};
+        cameFrom[{s.HeroX, s.HeroY}] = QPoint(s.HeroX, s.HeroY);
+        while (!queue.empty() && !cameFrom.count({x, y})) {
+            const QPoint at = queue.front();
+            queue.pop_front();
+            for (const QPoint d : {QPoint(0, 1), QPoint(0, -1), QPoint(-1, 0), QPoint(1, 0)}) {
+                const QPoint n = at + d;
+                if (n.x() < 1 || n.y() < 1 || n.x() > kMapWidth || n.y() > kMapHeight ||
+                    cameFrom.count({n.x(), n.y()})) {
+                    continue;
+                }
+                const int tile = s.mapCell(n.x(), n.y());
+                const bool open = !IsImpassable(tile) && tile != 4 && tile != 33 && tile != 34 &&
+                                  !PlaceAt(s.AreaId, n.x(), n.y());
+                if (open || (n == target && !IsImpassable(tile))) {
+                    cameFrom[{n.x(), n.y()}] = at;
+                    queue.push_back(n);
+                }
+            }
+        }
+        ASSERT_TRUE(cameFrom.count({x, y})) << "no way to " << x << "," << y;
+        std::vector<QPoint> path;
+        for (QPoint at = target; at != QPoint(s.HeroX, s.HeroY); at = cameFrom[{at.x(), at.y()}]) {
+            path.push_back(at);
+        }
+        for (auto it = path.rbegin(); it != path.rend() && !boxOpen(); ++it) {
+            clock.advance(StepLock::kIntervalMs);
+            press(KeyToward(s.HeroX, s.HeroY, it->x(), it->y()));
+            ASSERT_EQ(QPoint(s.HeroX, s.HeroY), *it);
+        }
+    }
+    void screenshot(const QString& name) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(map->grab().save(QStringLiteral("/tmp/wire/") + name + QStringLiteral(".png")));
+    }
+    TestGame g;
+    PictureLibrary pictures;
+    SimClock clock;
+    frmMap* map = nullptr;
+    QString areaWanted;
+};
+} // namespace
+
+TEST(StoryModeEndToEnd, ATrainingGameLearnsTheRopesAndCatchesADesertChicken) {
+    StoryPlay play;
+    play.start();
+    GameState& s = play.g.state();
+    ASSERT_EQ(s.AreaId, Area::Town);
+    ASSERT_EQ(QPoint(s.HeroX, s.HeroY), QPoint(4, 22));
+    ASSERT_TRUE(play.boxOpen()) << "the opening speech";
+    play.screenshot(QStringLiteral("opening_speech"));
+    EXPECT_EQ(play.readAll(), 7);
+    EXPECT_EQ(s.StoryStep, 7);
+
+    // Walking in town says nothing; the Desert is where the next lesson is.
+    const QPoint besideStart = WalkableNeighbour(s, 4, 22);
+    play.walkTo(besideStart.x(), besideStart.y());
+    EXPECT_FALSE(play.boxOpen());
+    play.goTo(QStringLiteral("Desert"));
+    ASSERT_EQ(s.AreaId, Area::Desert);
+    ASSERT_EQ(QPoint(s.HeroX, s.HeroY), QPoint(1, 1));
+    s.mapCell(2, 1) = FirstTile(false);
+    s.mapCell(3, 1) = FirstTile(false);
+    play.walkTo(2, 1);
+    ASSERT_TRUE(play.boxOpen());
+    EXPECT_EQ(play.readAll(), 6);
+    EXPECT_EQ(s.StoryStep, 13) << "waiting for a chicken";
+
+    // Five seconds on, a chicken comes out beside the hero.
+    play.clock.advance(4000);
+    EXPECT_FALSE(play.map->story->story.timers.chickenOut());
+    play.g.random.push({3, 1, 30});
+    play.clock.advance(1000);
+    ASSERT_TRUE(play.map->story->story.timers.chickenOut());
+    play.screenshot(QStringLiteral("wild_chicken"));
+    play.walkTo(3, 1);
+    ASSERT_TRUE(play.boxOpen());
+    EXPECT_EQ(s.DialogMode, 2);
+    EXPECT_TRUE(play.map->story->view->lblBuy->isVisible());
+    play.screenshot(QStringLiteral("keep_question"));
+    play.g.dialogs.inputs = {QStringLiteral("Sandy,"), QStringLiteral("Sandy")};
+    play.press(s.KeySelect);
+    EXPECT_FALSE(play.boxOpen());
+    EXPECT_EQ(s.ChickenName[0], QStringLiteral("Sandy"));
+    EXPECT_EQ(s.ChickenType[0], 1);
+    EXPECT_EQ(s.ChickenHP[0], s.ChickenMaxHP[0]);
+
+    // Back in town the lessons go on: the store, the inn, the tournament building.
+    play.goTo(QStringLiteral("Town"));
+    ASSERT_EQ(s.AreaId, Area::Town);
+    play.walkTo(besideStart.x(), besideStart.y());
+    ASSERT_TRUE(play.boxOpen());
+    EXPECT_EQ(play.readAll(), 1);
+    EXPECT_EQ(s.StoryStep, 14);
+    for (const QPoint place : {QPoint(11, 22), QPoint(5, 7), QPoint(19, 15)}) {
+        SCOPED_TRACE(testing::Message() << place.x() << "," << place.y());
+        const int before = s.StoryStep;
+        play.walkTo(place.x(), place.y());
+        ASSERT_EQ(QPoint(s.HeroX, s.HeroY), place);
+        ASSERT_TRUE(play.boxOpen());
+        EXPECT_GT(play.readAll(), 0);
+        EXPECT_GT(s.StoryStep, before);
+    }
+    EXPECT_EQ(s.StoryStep, 50);
+    EXPECT_FALSE(play.boxOpen());
+    EXPECT_GT(play.clock.now(), 5000);
+}
+
+TEST(WorldMapStory, AFightsOutcomeSpeaksInTheMapsBox) {
+    MapGame g;
+    frmMap map(g.ctx);
+    AfterFight after;
+    after.storyLines = {QStringLiteral("Peck has gained a new level!"), QStringLiteral("We won $2.")};
+    after.music = 3;
+    CarryOut(g.ctx, after);
+    ASSERT_TRUE(map.dialogueOpen());
+    EXPECT_EQ(map.story->view->Label2->text(), QStringLiteral("We won $2.")) << "a new line replaces the old";
+    EXPECT_EQ(map.story->view->Label1->text(), QStringLiteral("Frank"));
+    EXPECT_EQ(g.state().DialogMode, 1);
 }

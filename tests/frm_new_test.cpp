@@ -12,16 +12,12 @@
 #include "support/test_game.h"
 #include "ui/navigator.h"
 
-#if __has_include("world/map_file.h")
 #include "world/map_file.h"
-#define STORY_TEST_HAS_MAP_FILES 1
-#endif
 
 namespace {
 
 // The town's map in the program folder, where a training game loads it from.
-void WriteTownMap([[maybe_unused]] const QString& appDir) {
-#ifdef STORY_TEST_HAS_MAP_FILES
+void WriteTownMap(const QString& appDir) {
     int tile = 0;
     while (tile < 255 && !(TileHasPicture(tile) && IsMapTile(tile) && !IsImpassable(tile))) {
         ++tile;
@@ -29,7 +25,6 @@ void WriteTownMap([[maybe_unused]] const QString& appDir) {
     MapTiles map;
     map.fill(static_cast<byte_t>(tile));
     ASSERT_TRUE(WriteMapFile(MapFilePath(appDir, 0), map));
-#endif
 }
 
 class NewGameScreenTest : public testing::Test {
@@ -202,7 +197,6 @@ TEST(NewGameScreen, OpensModallyThroughTheNavigator) {
     EXPECT_EQ(shown, QStringLiteral("frmNew"));
 }
 
-#ifdef STORY_TEST_HAS_MAP_FILES
 TEST_F(NewGameScreenTest, ATownMapThatCannotLoadKeepsThePlayerHere) {
     frmNew screen(g.ctx);
     current = &screen;
@@ -214,4 +208,3 @@ TEST_F(NewGameScreenTest, ATownMapThatCannotLoadKeepsThePlayerHere) {
     ASSERT_EQ(g.dialogs.messages.size(), 1u);
     EXPECT_FALSE(g.dialogs.messages[0].text.isEmpty());
 }
-#endif

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -12,10 +14,12 @@
 #include "platform/widgets.h"
 #include "support/test_game.h"
 #include "tools/frm_save_edit.h"
+#include "ui/story_map_host.h"
 #include "world/frm_character.h"
 #include "world/frm_choose.h"
 #include "world/frm_items.h"
 #include "world/frm_kill.h"
+#include "world/frm_map.h"
 #include "world/frm_options2.h"
 #include "world/frm_tournaments.h"
 #include "world/frm_worlds.h"
@@ -363,4 +367,69 @@ TEST_F(TownScreens, SaveEditorLoadsEditsAndSavesASlot) {
     EXPECT_EQ(loaded.GameLevel, 8);
     press(editor, kEscape);
     EXPECT_FALSE(editor.isVisible());
+}
+
+TEST(ResumeAGame, TheMapOpensOnTheLoadedAreaAndOnlyThenTheTitleCloses) {
+    struct Case {
+        const char* what;
+        byte_t area;
+        bool townMapShipped;
+        bool mapOpens;
+    };
+    const Case cases[] = {
+        {"saved in the Desert", 1, false, true},
+        {"saved in town", 0, true, true},
+        {"saved in town, its map gone", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame g;
+        g.useDefaultKeys();
+        g.random.fallbackToLow(true);
+        if (c.townMapShipped) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VORLUND_OUT_DIR "/0.map"), g.file("0.map")));
+        }
+        GameState& s = g.state();
+        s.SaveSlotNames.fill(kEmptySlotTitle);
+        s.TrainerName = QStringLiteral("Kan");
+        s.TrainerPic = 8;
+        s.StoryStep = 50;
+        s.AreaId = c.area;
+        s.HeroX = 7;
+        s.HeroY = 8;
+        putChicken(s, 0, "Pecker", 1, 1, 4, 4);
+        g.random.push({37, 11});
+        ASSERT_TRUE(SaveGameToSlot(g.ctx, 0));
+        ResetGame(s);
+        s.SaveSlotNames.fill(kEmptySlotTitle);
+        s.SaveSlotNames[0] = QStringLiteral("Kan");
+        const auto emptyMap = s.MapTiles;
+
+        auto* title = new QWidget;
+        title->setAttribute(Qt::WA_DeleteOnClose);
+        title->show();
+        QPointer<QWidget> titleAlive(title);
+        g.navigator.add(ScreenId::Title, title);
+        {
+            frmGame screen(g.ctx);
+            screen.show();
+            QTest::keyClick(&screen, Qt::Key(QtKeyFromVirtualKey(kEnter)));
+        }
+        auto* map = g.navigator.find<frmMap>(ScreenId::Map);
+        EXPECT_EQ(map != nullptr, c.mapOpens);
+        EXPECT_EQ(s.AreaId, c.area);
+        EXPECT_EQ(QPoint(s.HeroX, s.HeroY), QPoint(7, 8));
+        EXPECT_EQ(s.ChickenName[0], QStringLiteral("Pecker"));
+        EXPECT_EQ(titleAlive && titleAlive->isVisible(), !c.mapOpens);
+        if (map) {
+            EXPECT_EQ(g.ctx.dialogue, &map->story->story);
+            EXPECT_NE(s.MapTiles, emptyMap) << "the area's map was loaded";
+            EXPECT_EQ(map->story->tmrRandChicken.isActive(), c.area == 1);
+            map->close();
+        } else {
+            EXPECT_FALSE(g.dialogs.messages.empty()) << "the player is told why";
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete titleAlive.data();
+    }
 }

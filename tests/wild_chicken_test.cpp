@@ -191,10 +191,22 @@ TEST(ChickenName, RefusalsAndAcceptedNames) {
         NameRefusal want;
     };
     const Case cases[] = {
-        {"", NameRefusal::Empty},      {"   ", NameRefusal::Empty},          {"Peck", NameRefusal::None},
-        {"Clucky", NameRefusal::None}, {"Cluckyy", NameRefusal::TooLong},    {"Ab,c", NameRefusal::Comma},
-        {",", NameRefusal::Comma},     {"\"Bob", NameRefusal::LeadingQuote}, {"Bo\"b", NameRefusal::None},
+        {"", NameRefusal::Empty},
+        {"   ", NameRefusal::Empty},
+        {"Peck", NameRefusal::None},
+        {"Clucky", NameRefusal::None},
+        {"Cluckyy", NameRefusal::TooLong},
+        {"Ab,c", NameRefusal::Comma},
+        {",", NameRefusal::Comma},
+        {"\"Bob", NameRefusal::LeadingQuote},
+        {"Bo\"b", NameRefusal::None},
         {"A b", NameRefusal::None},
+        // Whatever the save file could not read back is refused where it is typed.
+        {" Peck", NameRefusal::Unreadable},
+        {"Peck ", NameRefusal::Unreadable},
+        {"Pe\nck", NameRefusal::Unreadable},
+        {"\xe9\xb8\xa1", NameRefusal::Unreadable},
+        {"H\xc3\xa9n", NameRefusal::None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckChickenName(QString::fromUtf8(c.name)), c.want) << c.name;

@@ -9,15 +9,11 @@
 #include "platform/widgets.h"
 #include "ui/game_menu.h"
 #include "ui/navigator.h"
+#include "world/frm_map.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
-
-#if __has_include("world/map_file.h")
-#include "world/map_file.h"
-#define VORLUND_HAS_MAP_FILES 1
-#endif
 
 namespace {
 enum Item { Previous, Ok, Next, Return };
@@ -160,16 +156,10 @@ void frmNew::start() {
         OpenScreen(ctx_, ScreenId::Worlds);
         return;
     }
-#ifdef VORLUND_HAS_MAP_FILES
-    if (ctx_.random) {
-        const AreaLoad load = LoadArea(s, AppDir(ctx_), *ctx_.random);
-        if (!load.ok) {
-            // Without the town's map there is nothing to walk on; the player stays here.
-            ctx_.dialogs->messageBox(load.message, MsgButtons::Ok, MsgIcon::Error);
-            return;
-        }
+    // Without the town's map there is nothing to walk on; the player stays here.
+    if (!LoadMapArea(ctx_)) {
+        return;
     }
-#endif
     // The map draws the hero where HeroX and HeroY say, so the start cell is set before it opens.
     PlaceHeroAtStart(s);
     close();

@@ -1,6 +1,5 @@
 #include "world/frm_map.h"
 
-#include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +11,8 @@
 #include "platform/menu.h"
 #include "platform/widgets.h"
 #include "ui/navigator.h"
+#include "ui/story_map_host.h"
+#include "world/map_file.h"
 
 namespace {
 
@@ -67,31 +68,9 @@ frmMap::frmMap(GameContext& ctx, QWidget* parent)
     add0 = MakePicture(this, 768, 8, 17, 17,
                        QPixmap::fromImage(libraryOf(ctx).extra(QStringLiteral("minimise"))));
     add0->setObjectName(QStringLiteral("add0"));
-
-    Shape1 = new QFrame(main);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(8, 8, 705, 89);
-    Shape1->setStyleSheet(
-        QStringLiteral("QFrame { background: white; border: 2px solid black; border-radius: 12px; }"));
-    Image1_0 = MakePicture(main, 24, 16, 65, 65);
-    LabelStyle name;
-    name.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    Label1 = MakeLabel(main, 24, 80, 65, 17, QString(), name);
-    LabelStyle text;
-    text.pointSize = 12;
-    Label2 = MakeLabel(main, 104, 16, 593, 81, QString(), text);
-    Label2->setWordWrap(true);
-    LabelStyle answer;
-    answer.pointSize = 12;
-    answer.bold = true;
-    lblBuy = MakeLabel(main, 608, 72, 41, 25, QStringLiteral("(NO)"), answer);
-    answer.color = GameColor::DarkRed;
-    lblOK = MakeLabel(main, 656, 72, 41, 25, QStringLiteral("(OK)"), answer);
-    connect(lblOK, &GameLabel::clicked, this, &frmMap::clickOk);
-    connect(lblBuy, &GameLabel::clicked, this, &frmMap::clickNo);
-    connect(lblOK, &GameLabel::mouseMoved, this, [this] { highlightNo(false); });
-    connect(lblBuy, &GameLabel::mouseMoved, this, [this] { highlightNo(true); });
-    hideDialogue();
+    // The story's box lies on the map picture; it becomes the game's dialogue seam while the map is loaded.
+    story = new StoryMapHost(ctx, *main, this);
+    story->redraw = [this] { drawView(); };
 
     moveTrue.setSingleShot(true);
     moveTrue.setInterval(lock.timer.interval);
@@ -101,21 +80,18 @@ frmMap::frmMap(GameContext& ctx, QWidget* parent)
         CloudTick(weather, ctx_.state.AreaId, *ctx_.random);
         main->update();
     });
-    tmrRandChicken.setInterval(5000);
-    tmrRandChicken.start();
 
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) {
         handleKey(vk);
         return true;
     });
-    ctx_.dialogue = this;
 
     // Loading the screen.
     GameState& s = ctx_.state;
     s.HeroFacing = 3;
-    if (s.AreaId == Area::Town && s.StoryStep == 0 && openingSpeech) {
-        openingSpeech();
-    }
+    shownArea_ = s.AreaId;
+    story->story.mapLoaded();
+    story->story.areaChanged(); // the wild chicken's timers follow the area the map opens on
     if (IsFileArea(s.AreaId)) {
         s.MusicTrack = kTownMusic;
     }
@@ -125,14 +101,10 @@ frmMap::frmMap(GameContext& ctx, QWidget* parent)
     applyWeather();
 }
 
-frmMap::~frmMap() {
-    if (ctx_.dialogue == this) {
-        ctx_.dialogue = nullptr;
-    }
-}
+frmMap::~frmMap() = default;
 
 void frmMap::drawView() {
-    renderer_.drawView(ctx_.state, chickenOut, view_);
+    renderer_.drawView(ctx_.state, story->story.timers.chickenOut(), view_);
     main->update();
 }
 
@@ -172,121 +144,67 @@ bool frmMap::event(QEvent* e) {
 }
 
 bool frmMap::dialogueOpen() const {
-    return !Shape1->isHidden();
+    return story->story.box.open;
 }
 
-void frmMap::showMessage(const QString& text, int portrait, const QString& name) {
-    SetCaption(Label2, text);
-    SetCaption(Label1, name);
-    Image1_0->setPixmap(libraryOf(ctx_).pixmap(PicGroup::img, portrait));
-    for (QWidget* w :
-         {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Image1_0), static_cast<QWidget*>(Label1),
-          static_cast<QWidget*>(Label2), static_cast<QWidget*>(lblOK)}) {
-        w->show();
-        w->raise();
-    }
-    ctx_.state.DialogMode = 1;
-}
-
-void frmMap::askQuestion(const QString& text, int portrait, const QString& name) {
-    showMessage(text, portrait, name);
-    lblBuy->show();
-    lblBuy->raise();
-    ctx_.state.DialogMode = 2;
-}
-
-void frmMap::hideDialogue() {
-    for (QWidget* w :
-         {static_cast<QWidget*>(lblOK), static_cast<QWidget*>(lblBuy), static_cast<QWidget*>(Shape1),
-          static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2), static_cast<QWidget*>(Image1_0)}) {
-        w->hide();
-    }
-}
-
-void frmMap::highlightNo(bool no) {
-    lblBuy->setTextColor(no ? GameColor::DarkRed : GameColor::Black);
-    lblOK->setTextColor(no ? GameColor::Black : GameColor::DarkRed);
-}
-
-void frmMap::clickOk() {
-    PlaySelectSound(ctx_);
-    hideDialogue();
-    if (tutorialStep) {
-        tutorialStep();
-    }
-    if (IsWildArea(ctx_.state.AreaId) && ctx_.state.DialogMode == 2 && afterOk) {
-        afterOk();
-    }
-}
-
-void frmMap::clickNo() {
-    PlaySelectSound(ctx_);
-    hideDialogue();
-    tmrRandChicken.start();
-}
-
-void frmMap::dialogueKey(int vk) {
-    const GameState& s = ctx_.state;
-    if (s.DialogMode == 2 && (vk == s.KeyLeft || vk == s.KeyRight || vk == s.KeyUp || vk == s.KeyDown)) {
-        highlightNo(lblBuy->textColor() != GameColor::DarkRed);
+void frmMap::afterScreen() {
+    GameState& s = ctx_.state;
+    if (s.QuitToTitle == kTrue) {
+        PlayTrack(ctx_, Music::Menu);
+        s.QuitToTitle = kFalse;
+        OpenScreen(ctx_, ScreenId::Title);
+        close();
         return;
     }
-    if (vk != s.KeySelect) {
-        return;
+    if (s.AreaId != shownArea_) {
+        // The area list moved the hero: the new area's map, its wild chicken and its weather.
+        shownArea_ = s.AreaId;
+        LoadMapArea(ctx_);
+        story->story.areaChanged();
+        drawBackground();
     }
-    if (s.DialogMode == 2 && lblBuy->textColor() == GameColor::DarkRed) {
-        clickNo();
-    } else {
-        clickOk();
-    }
-}
-
-void frmMap::afterMenu() {
     applyWeather();
     drawView();
 }
 
 void frmMap::handleKey(int vk) {
+    if (story->story.key(vk)) {
+        main->update();
+        return;
+    }
     MapStepHooks hooks;
-    hooks.catchCheck = catchCheck;
-    hooks.tutorialStep = tutorialStep;
+    hooks.catchCheck = [this] { story->story.catchCheck(); };
+    hooks.tutorialStep = [this] { story->story.tutorialStep(); };
     hooks.redraw = [this] { drawView(); };
     hooks.arrive = [this](Place place) { arrive(place); };
-    const bool open = dialogueOpen();
-    if (open) {
-        dialogueKey(vk);
-    }
     const bool wasRunning = lock.running();
-    const MapKeyResult result = HandleMapKey(ctx_, vk, open, lock, weather, hooks);
+    const MapKeyResult result = HandleMapKey(ctx_, vk, dialogueOpen(), lock, weather, hooks);
     if (lock.running() && !wasRunning) {
         moveTrue.start();
     }
     GameState& s = ctx_.state;
     switch (result.command) {
-    case MapCommand::Menu:
-        OpenScreen(ctx_, ScreenId::Options2);
-        afterMenu();
-        if (s.BackgroundTile != 0) {
-            drawBackground();
-        }
-        if (s.QuitToTitle == kTrue) {
-            PlayTrack(ctx_, Music::Menu);
-            s.QuitToTitle = kFalse;
-            OpenScreen(ctx_, ScreenId::Title);
-            close();
-        }
-        break;
-    case MapCommand::Options: {
+    case MapCommand::Menu: {
         const byte_t before = s.BackgroundTile;
-        OpenScreen(ctx_, ScreenId::Options);
-        afterMenu();
+        OpenScreen(ctx_, ScreenId::Options2);
         if (s.BackgroundTile != before) {
             drawBackground();
         }
+        afterScreen();
+        break;
+    }
+    case MapCommand::Options: {
+        const byte_t before = s.BackgroundTile;
+        OpenScreen(ctx_, ScreenId::Options);
+        if (s.BackgroundTile != before) {
+            drawBackground();
+        }
+        afterScreen();
         break;
     }
     case MapCommand::AreaList:
         OpenScreen(ctx_, ScreenId::Worlds);
+        afterScreen();
         break;
     case MapCommand::Status:
         OpenScreen(ctx_, ScreenId::Character);
@@ -295,7 +213,7 @@ void frmMap::handleKey(int vk) {
         OpenScreen(ctx_, ScreenId::Game);
         break;
     case MapCommand::SaveRefused:
-        showMessage(QString::fromLatin1(kOnlySaveInTown), s.TrainerPic, s.TrainerName);
+        story->story.sayTrainerLine(QString::fromLatin1(kOnlySaveInTown));
         break;
     case MapCommand::StepFailed:
         ctx_.dialogs->messageBox(result.step.failure, MsgButtons::Ok, MsgIcon::Error);
@@ -305,6 +223,7 @@ void frmMap::handleKey(int vk) {
     case MapCommand::Stepped:
         break;
     }
+    shownArea_ = s.AreaId; // doors and stairs load their own maps
     main->update();
 }
 
@@ -313,10 +232,8 @@ void frmMap::arrive(Place place) {
     const PlaceOutcome outcome = ArriveAtPlace(s, place);
     switch (outcome.action) {
     case PlaceAction::Talk:
-        if (talk) {
-            talk(place);
-        }
-        break;
+        story->story.talkAt(s.AreaId, s.HeroX, s.HeroY);
+        return;
     case PlaceAction::AskCommunityBoard:
         if (ctx_.dialogs->messageBox(
                 QStringLiteral("Do you want to visit the online community area?  You need "
@@ -324,12 +241,12 @@ void frmMap::arrive(Place place) {
                 MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Community Board")) == MsgResult::Yes) {
             OpenScreen(ctx_, ScreenId::Magazine);
         }
-        break;
+        return;
     case PlaceAction::SnackShop:
         OpenScreen(ctx_, ScreenId::Items);
         break;
     case PlaceAction::ChickenChooser:
-        OpenScreen(ctx_, ScreenId::Choose);
+        OpenScreen(ctx_, ScreenId::Choose); // it opens the tournament list or the healing itself
         break;
     case PlaceAction::ServiceScreen:
         OpenScreen(ctx_, ScreenId::Kill);
@@ -338,13 +255,29 @@ void frmMap::arrive(Place place) {
         OpenScreen(ctx_, ScreenId::Tournaments);
         break;
     case PlaceAction::Message:
-        showMessage(outcome.message, s.TrainerPic, s.TrainerName);
-        break;
+        story->story.sayTrainerLine(outcome.message);
+        return;
     }
+    // A fight may have been won or lost behind these screens.
+    drawView();
+}
+
+bool LoadMapArea(GameContext& ctx) {
+    if (!ctx.random) {
+        return true;
+    }
+    const AreaLoad load = LoadArea(ctx.state, AppDir(ctx), *ctx.random);
+    if (!load.ok && ctx.dialogs) {
+        ctx.dialogs->messageBox(load.message, MsgButtons::Ok, MsgIcon::Error);
+    }
+    return load.ok;
 }
 
 void ShowMap(GameContext& ctx) {
     if (ctx.navigator && ctx.navigator->isLoaded(ScreenId::Map)) {
+        return;
+    }
+    if (!LoadMapArea(ctx)) {
         return;
     }
     auto* screen = new frmMap(ctx);

@@ -4,17 +4,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <functional>
 
-#include "core/story_dialogue.h"
 #include "world/map_keys.h"
 #include "world/map_view.h"
 #include "world/weather.h"
 
 struct GameContext;
-class GameLabel;
 class QLabel;
-class QFrame;
+class StoryMapHost;
 
 // The map picture `main`: the view of 20 x 15 cells painted by MapRenderer, with the clouds over it.
 class MapPicture : public QWidget {
@@ -33,8 +30,8 @@ private:
 };
 
 // The world map screen: the hero walks the current area, meets people and places, and opens the
-// story's other screens from here.
-class frmMap : public QWidget, public StoryDialogue {
+// story's other screens from here. The story's dialogue box, wild chicken and tutorial live in `story`.
+class frmMap : public QWidget {
     Q_OBJECT
 public:
     explicit frmMap(GameContext& ctx, QWidget* parent = nullptr);
@@ -42,28 +39,12 @@ public:
 
     MapPicture* main = nullptr;
     QLabel* add0 = nullptr; // the minimise image
-    // The dialogue box on `main`.
-    QFrame* Shape1 = nullptr;
-    QLabel* Image1_0 = nullptr;  // speaker's portrait
-    GameLabel* Label1 = nullptr; // speaker's name
-    GameLabel* Label2 = nullptr; // the text
-    GameLabel* lblOK = nullptr;
-    GameLabel* lblBuy = nullptr; // "(NO)"
-    QTimer moveTrue;             // the step lock
-    QTimer Timer1;               // clouds
-    QTimer tmrRandChicken;       // the wild chicken's spawn timer
-    QTimer tmrChicken;           // the wild chicken's steps
+    QTimer moveTrue;        // the step lock
+    QTimer Timer1;          // clouds
+    StoryMapHost* story = nullptr;
 
     StepLock lock;
     Weather weather;
-    // Set while the wild chicken is out, so the view draws it.
-    bool chickenOut = false;
-    // Parts of the story the wild chicken and the tutorial add; empty until they exist.
-    std::function<void()> catchCheck;
-    std::function<void()> tutorialStep;
-    std::function<void()> openingSpeech;
-    std::function<void(Place)> talk;
-    std::function<void()> afterOk; // the keep work of a question answered "(OK)"
 
     // Repaints the view from the game state (300 tiles, the hero, the wild chicken).
     void drawView();
@@ -74,10 +55,6 @@ public:
     const QImage& backdrop() const { return backdrop_; }
 
     bool dialogueOpen() const;
-    void showMessage(const QString& text, int portrait, const QString& name) override;
-    void askQuestion(const QString& text, int portrait, const QString& name) override;
-    void clickOk();
-    void clickNo();
     // The key handler, with the game's virtual-key codes.
     void handleKey(int vk);
 
@@ -86,16 +63,19 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void dialogueKey(int vk);
-    void hideDialogue();
-    void highlightNo(bool no);
     void arrive(Place place);
-    void afterMenu();
+    // After a screen opened from here closed: the area list may have moved the hero, the menu may quit.
+    void afterScreen();
     GameContext& ctx_;
     MapRenderer renderer_;
     QImage view_;
     QImage backdrop_;
+    byte_t shownArea_ = 0;
 };
 
-// Opens the map screen (not modally) on the area and position the game state holds.
+// Loads the area the game state holds (a wild area is generated anew); says why when it cannot.
+bool LoadMapArea(GameContext& ctx);
+
+// Opens the map screen (not modally) on the area and position the game state holds; nothing opens when the
+// area's map cannot be loaded.
 void ShowMap(GameContext& ctx);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/saved_games.h"
 #include "core/stats.h"
 #include "core/tables.h"
 #include "platform/dialogs.h"
@@ -88,6 +89,9 @@ NameRefusal CheckChickenName(const QString& name) {
     }
     if (name.trimmed().startsWith(QLatin1Char('"'))) {
         return NameRefusal::LeadingQuote;
+    }
+    if (!NameReadsBack(name)) {
+        return NameRefusal::Unreadable;
     }
     return NameRefusal::None;
 }

@@ -70,9 +70,10 @@ struct CatchResult {
 // Run after each accepted hero step: the hero catches a chicken that is out on his cell.
 std::optional<CatchResult> CatchCheck(GameState& s, WildChickenTimers& timers);
 
-enum class NameRefusal { None, Empty, TooLong, Comma, LeadingQuote };
-// Why a typed chicken name cannot be used (None when it can). A name of blanks only counts as empty and a
-// leading double quote is refused too: the save file could not read either back.
+enum class NameRefusal { None, Empty, TooLong, Comma, LeadingQuote, Unreadable };
+// Why a typed chicken name cannot be used (None when it can). A name of blanks only counts as empty; a
+// leading double quote, a line break, a blank at either end or a character outside Latin-1 is refused too:
+// the save file could not read any of them back.
 NameRefusal CheckChickenName(const QString& name);
 // Asks until an acceptable name is typed (cancelling counts as empty).
 QString AskChickenName(Dialogs& dialogs);
