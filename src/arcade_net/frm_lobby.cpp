@@ -429,8 +429,7 @@ frmFight2& frmLobby::fightScreen() {
                 timer->stop();
             }
             closeScreen();
-            ctx.state.MusicTrack = 2;
-            ctx.sound->PlayMusic(ctx.state.MusicTrack);
+            PlayTrack(ctx, Music::Menu);
             fight2_->net().finish();
             screen->close();
             OpenLobby(ctx, role, port, address);

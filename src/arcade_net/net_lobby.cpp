@@ -9,6 +9,32 @@
 #include <string_view>
 
 namespace {
+// The message that carries this side's value of a handshake code; empty for any other code.
+QByteArray OwnHandshakeMessage(const GameState& s, char code) {
+    switch (code) {
+    case Wire::MaxHP:
+        return EncodeNumber(code, s.ChickenMaxHP[0]);
+    case Wire::Power:
+        return EncodeNumber(code, s.ChickenPower[0]);
+    case Wire::Defense:
+        return EncodeNumber(code, s.ChickenDefense[0]);
+    case Wire::Speed:
+        return EncodeNumber(code, s.ChickenSpeed[0]);
+    case Wire::TrainerPic:
+        return EncodeNumber(code, s.TrainerPic);
+    case Wire::TrainerName:
+        return EncodeText(code, s.TrainerName);
+    case Wire::ArenaStage:
+        return EncodeNumber(code, s.Stage);
+    case Wire::ChickenType:
+        return EncodeNumber(code, s.ChickenType[0]);
+    case Wire::ChickenRank:
+        return EncodeNumber(code, s.ChickenRank[0]);
+    default:
+        return {};
+    }
+}
+
 // What each side receives in the start handshake, in order. The host opens with its own "B".
 constexpr std::string_view kHostChain = "BCDEFGJK";
 constexpr std::string_view kClientChain = "BCDEFGIJK";
@@ -300,8 +326,7 @@ void NetLobby::start() {
         return;
     }
     GameState& s = ctx_.state;
-    s.MusicTrack = static_cast<byte_t>(s.Stage + 4);
-    ctx_.sound->PlayMusic(s.MusicTrack);
+    PlayTrack(ctx_, s.Stage + Music::FirstStage);
     status_ = kReceiving;
     startVisible_ = false;
     lagTimer_ = false;
@@ -327,13 +352,11 @@ void NetLobby::pingFired() {
     if (connected()) {
         return;
     }
-    GameState& s = ctx_.state;
     const LobbyNotice notice =
         role_ == LobbyRole::Client
             ? LobbyNotice{QStringLiteral("Server not connected anymore..."), MsgIcon::Information}
             : LobbyNotice{QStringLiteral("Client not connected anymore...")};
-    s.MusicTrack = 2;
-    ctx_.sound->PlayMusic(s.MusicTrack);
+    PlayTrack(ctx_, Music::Menu);
     close(notice);
 }
 
@@ -593,8 +616,7 @@ bool NetLobby::storeHandshake(const WireMessage& message) {
     case Wire::ArenaStage:
         if ((value = number(0, kStageCount - 1))) {
             s.Stage = static_cast<byte_t>(*value);
-            s.MusicTrack = static_cast<byte_t>(s.Stage + 4);
-            ctx_.sound->PlayMusic(s.MusicTrack);
+            PlayTrack(ctx_, s.Stage + Music::FirstStage);
         }
         break;
     case Wire::ChickenType:
@@ -614,64 +636,50 @@ bool NetLobby::storeHandshake(const WireMessage& message) {
 }
 
 void NetLobby::answerHandshake(char received) {
-    GameState& s = ctx_.state;
+    const GameState& s = ctx_.state;
     if (role_ == LobbyRole::Client) {
-        switch (received) {
-        case Wire::MaxHP:
-            send(EncodeNumber(Wire::MaxHP, s.ChickenMaxHP[0]));
+        // The client answers each of the host's values with its own of the same kind; the arena is the
+        // host's alone.
+        if (received == Wire::ArenaStage) {
+            return;
+        }
+        const QByteArray answer = OwnHandshakeMessage(s, received);
+        if (answer.isEmpty()) {
+            return;
+        }
+        send(answer);
+        if (received == Wire::MaxHP) {
             status_ = kReceiving;
             disableControls();
             lagTimer_ = false;
-            break;
-        case Wire::Power:
-            send(EncodeNumber(Wire::Power, s.ChickenPower[0]));
-            break;
-        case Wire::Defense:
-            send(EncodeNumber(Wire::Defense, s.ChickenDefense[0]));
-            break;
-        case Wire::Speed:
-            send(EncodeNumber(Wire::Speed, s.ChickenSpeed[0]));
-            break;
-        case Wire::TrainerPic:
-            send(EncodeNumber(Wire::TrainerPic, s.TrainerPic));
-            break;
-        case Wire::TrainerName:
-            send(EncodeText(Wire::TrainerName, s.TrainerName));
-            break;
-        case Wire::ChickenType:
-            send(EncodeNumber(Wire::ChickenType, s.ChickenType[0]));
-            break;
-        case Wire::ChickenRank:
-            send(EncodeNumber(Wire::ChickenRank, s.ChickenRank[0]));
+        } else if (received == Wire::ChickenRank) {
             startCountdown();
-            break;
-        default:
-            break;
         }
         return;
     }
+    // The host answers each value with its next one of the chain.
     switch (received) {
     case Wire::MaxHP:
-        send(EncodeNumber(Wire::Power, s.ChickenPower[0]));
+        send(OwnHandshakeMessage(s, Wire::Power));
         break;
     case Wire::Power:
-        send(EncodeNumber(Wire::Defense, s.ChickenDefense[0]));
+        send(OwnHandshakeMessage(s, Wire::Defense));
         break;
     case Wire::Defense:
-        send(EncodeNumber(Wire::Speed, s.ChickenSpeed[0]));
+        send(OwnHandshakeMessage(s, Wire::Speed));
         break;
     case Wire::Speed:
-        send(EncodeNumber(Wire::TrainerPic, s.TrainerPic));
+        send(OwnHandshakeMessage(s, Wire::TrainerPic));
         break;
     case Wire::TrainerPic:
-        send(EncodeText(Wire::TrainerName, s.TrainerName));
+        send(OwnHandshakeMessage(s, Wire::TrainerName));
         break;
     case Wire::TrainerName:
         // Two messages back to back: the arena, then the chicken's type.
-        send(EncodeNumber(Wire::ArenaStage, s.Stage) + EncodeNumber(Wire::ChickenType, s.ChickenType[0]));
+        send(OwnHandshakeMessage(s, Wire::ArenaStage) + OwnHandshakeMessage(s, Wire::ChickenType));
         break;
     case Wire::ChickenType:
-        send(EncodeNumber(Wire::ChickenRank, s.ChickenRank[0]));
+        send(OwnHandshakeMessage(s, Wire::ChickenRank));
         break;
     case Wire::ChickenRank:
         startCountdown();
