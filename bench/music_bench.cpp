@@ -65,12 +65,12 @@ void BM_LoadSequenceWithMusic(benchmark::State& state) {
     SystemRandom random;
     for (auto _ : state) {
         auto ctx = std::make_unique<GameContext>();
+        ctx->programDir = QStringLiteral(VORLUND_OUT_DIR);
         auto library = std::make_unique<PictureLibrary>();
         auto sound = std::make_unique<SdlSound>(*ctx, Synthesis::Always);
         ctx->pictures = library.get();
         ctx->sound = sound.get();
         ctx->random = &random;
-        ctx->programDir = QStringLiteral(VORLUND_OUT_DIR);
         ctx->state.CommandLine = QStringLiteral("nores");
         const auto failure = RunLoadSequence(*ctx, [](const QString&) {});
         state.PauseTiming();

@@ -185,3 +185,36 @@ TEST(FluidPlayer, TheLoopPointHasNoGapAndNoClick) {
         EXPECT_LE(largestStep(at - 256, at + 256), 2 * largestStep(loop / 2 - 256, loop / 2 + 256) + 200);
     }
 }
+
+// The synthesizer runs at half the mixer's rate: however the mixer cuts its blocks, odd sizes included, the
+// same piece gives the same sound, and the position counts output frames.
+TEST(FluidPlayer, HalfRateOutputDoesNotDependOnTheMixersBlocks) {
+    if (!QFile::exists(kMusicSoundFont)) {
+        GTEST_SKIP() << "no General MIDI sound font";
+    }
+    constexpr int kRate = 44100;
+    const auto song = heldNote(0.5, 0);
+    auto renderAll = [&](std::initializer_list<int> blocks) {
+        FluidPlayer player(kRate, true, kMusicSoundFont);
+        EXPECT_TRUE(player.waitUntilReady());
+        EXPECT_EQ(player.synthRate(), kRate / 2);
+        player.play(song, true);
+        std::vector<std::int16_t> out;
+        for (int block : blocks) {
+            std::vector<std::int16_t> part(2 * static_cast<std::size_t>(block));
+            player.render(part.data(), block);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        const int total = static_cast<int>(out.size() / 2);
+        EXPECT_EQ(player.length(), kRate / 2);
+        EXPECT_EQ(player.position(), total % (kRate / 2)) << "after " << total << " frames";
+        return out;
+    };
+    const auto whole = renderAll({8001, 22000});
+    EXPECT_EQ(renderAll({1, 1, 1023, 3, 2048, 4925, 1, 21999}), whole);
+    double energy = 0;
+    for (std::int16_t v : whole) {
+        energy += std::abs(v);
+    }
+    EXPECT_GT(energy / static_cast<double>(whole.size()), 100) << "the piano sounds";
+}

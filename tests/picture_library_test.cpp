@@ -3,6 +3,8 @@
 #include "core/picture_library.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +136,38 @@ TEST(PictureLibrary, ReplaceableFilesReplaceTheirEntries) {
     EXPECT_EQ(lib.image(PicGroup::img9, 3).size(), QSize(21, 30));
     EXPECT_FALSE(lib.image(PicGroup::img, 3).isNull());
     EXPECT_FALSE(lib.pixmap(PicGroup::tile, 4).isNull());
+}
+
+// Arenas of few colours are kept with a colour table, a player's picture of many colours as it is; either way
+// every pixel is the file's.
+TEST(PictureLibrary, ReplaceablePicturesKeepEveryPixelInLessMemory) {
+    QTemporaryDir dir;
+    const QString graphics = dir.filePath(QStringLiteral("graphics"));
+    ASSERT_TRUE(QDir().mkpath(graphics));
+    const QDir shipped(QStringLiteral(VORLUND_OUT_DIR "/graphics"));
+    for (const QString& name : shipped.entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(shipped.filePath(name), graphics + QLatin1Char('/') + name));
+    }
+    QImage many(719, 401, QImage::Format_RGB32);
+    for (int y = 0; y < many.height(); ++y) {
+        for (int x = 0; x < many.width(); ++x) {
+            many.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        }
+    }
+    ASSERT_TRUE(QFile::remove(graphics + QStringLiteral("/0.bmp")));
+    ASSERT_TRUE(many.save(graphics + QStringLiteral("/0.bmp")));
+
+    PictureLibrary lib;
+    const QString error = lib.loadReplaceable(dir.path() + QLatin1Char('/'), {});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(lib.image(PicGroup::battle, 0).convertToFormat(QImage::Format_RGB32), many);
+    for (int n = 1; n <= 11; ++n) {
+        SCOPED_TRACE(n);
+        const QImage& kept = lib.image(PicGroup::battle, n);
+        EXPECT_EQ(kept.format(), QImage::Format_Indexed8);
+        const QImage file(shipped.filePath(QStringLiteral("%1.bmp").arg(n)));
+        EXPECT_EQ(kept.convertToFormat(QImage::Format_RGB32), file.convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 namespace {

@@ -5,12 +5,14 @@
 
 #include <fluidsynth.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 
 class FluidPlayer::Sink : public MidiSink {
 public:
-    Sink(fluid_synth_t* synth, std::int16_t* out) : synth_(synth), out_(out) {}
+    Sink(fluid_synth_t* synth, float* left, float* right) : synth_(synth), left_(left), right_(right) {}
     void message(const MidiEvent& e) override {
         if (!synth_) {
             return;
@@ -48,24 +50,29 @@ public:
     }
     void render(int frames) override {
         if (synth_) {
-            fluid_synth_write_s16(synth_, frames, out_, 0, 2, out_, 1, 2);
-        } else {
-            std::memset(out_, 0, static_cast<std::size_t>(frames) * 2 * sizeof(std::int16_t));
+            fluid_synth_write_float(synth_, frames, left_, 0, 1, right_, 0, 1);
         }
-        out_ += static_cast<std::ptrdiff_t>(frames) * 2;
+        left_ += frames;
+        right_ += frames;
     }
 
 private:
     fluid_synth_t* synth_;
-    std::int16_t* out_;
+    float* left_;
+    float* right_;
 };
 
 namespace {
 void quietLog(int, const char*, void*) {}
+
+void silence(std::int16_t* out, int frames) {
+    std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(std::int16_t));
+}
 } // namespace
 
 FluidPlayer::FluidPlayer(int rate, bool synthesize, const QString& soundFont, SynthSettings settings)
-    : rate_(rate), synthesize_(synthesize), sequencer_(rate) {
+    : rate_(rate), factor_(settings.halfRate && rate % 2 == 0 ? 2 : 1), synthesize_(synthesize),
+      sequencer_(rate / factor_) {
     if (!synthesize_) {
         ready_ = true;
         return;
@@ -93,12 +100,15 @@ void FluidPlayer::load(QString soundFont, SynthSettings chosen) {
     fluid_settings_t* settings = new_fluid_settings();
     fluid_synth_t* synth = nullptr;
     if (settings) {
-        fluid_settings_setnum(settings, "synth.sample-rate", rate_);
+        fluid_settings_setnum(settings, "synth.sample-rate", sequencer_.rate());
         fluid_settings_setint(settings, "synth.polyphony", chosen.polyphony);
         fluid_settings_setint(settings, "synth.reverb.active", chosen.reverb ? 1 : 0);
         fluid_settings_setint(settings, "synth.chorus.active", chosen.chorus ? 1 : 0);
         fluid_settings_setnum(settings, "synth.gain", chosen.gain);
         fluid_settings_setint(settings, "synth.cpu-cores", 1);
+        // Only the samples of the instruments a piece selects are in memory; the audio thread loads them
+        // when the piece starts (a few ms, well inside one mixer block), and a loop selects nothing new.
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
         synth = new_fluid_synth(settings);
     }
     if (synth && (!QFileInfo::exists(soundFont) ||
@@ -107,6 +117,8 @@ void FluidPlayer::load(QString soundFont, SynthSettings chosen) {
         delete_fluid_synth(synth);
         synth = nullptr;
     }
+    // Loading leaves freed buffers behind in this thread's heap; give them back.
+    malloc_trim(0);
     {
         const std::lock_guard lock(mutex_);
         settings_ = settings;
@@ -139,21 +151,60 @@ void FluidPlayer::render(std::int16_t* out, int frames) {
     const std::lock_guard lock(mutex_);
     if (synthesize_ && !ready_) {
         // The piece waits for the sound font, so its first notes are heard.
-        std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(std::int16_t));
+        silence(out, frames);
         return;
     }
-    if (reset_ && synth_) {
-        fluid_synth_system_reset(synth_);
+    if (reset_) {
+        if (synth_) {
+            fluid_synth_system_reset(synth_);
+        }
+        upsampler_.reset();
+        holding_ = false;
     }
     reset_ = false;
     if ((!sequencer_.playing() || sequencer_.ended()) &&
         (!synth_ || fluid_synth_get_active_voice_count(synth_) == 0)) {
         // Nothing sounds: no need to run the synthesizer for silence.
-        std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(std::int16_t));
+        silence(out, frames);
+        upsampler_.reset();
+        holding_ = false;
         return;
     }
-    Sink sink(synth_, out);
-    sequencer_.advance(frames, sink);
+    if (holding_ && frames > 0) {
+        std::copy(held_, held_ + 2, out);
+        holding_ = false;
+        out += 2;
+        --frames;
+    }
+    const int synthFrames = (frames + factor_ - 1) / factor_;
+    if (synthFrames == 0) {
+        return;
+    }
+    const auto size = static_cast<std::size_t>(synthFrames);
+    if (left_.size() < size) {
+        left_.resize(size);
+        right_.resize(size);
+    }
+    Sink sink(synth_, left_.data(), right_.data());
+    sequencer_.advance(synthFrames, sink);
+    if (!synth_) {
+        silence(out, frames);
+        return;
+    }
+    if (factor_ == 1) {
+        for (std::size_t i = 0; i < size; ++i) {
+            out[2 * i] = FloatToSample(left_[i]);
+            out[2 * i + 1] = FloatToSample(right_[i]);
+        }
+        return;
+    }
+    doubled_.resize(4 * size);
+    upsampler_.process(left_.data(), right_.data(), synthFrames, doubled_.data());
+    std::copy_n(doubled_.data(), 2 * static_cast<std::size_t>(frames), out);
+    if (2 * synthFrames > frames) {
+        std::copy_n(doubled_.data() + 2 * static_cast<std::size_t>(frames), 2, held_);
+        holding_ = true;
+    }
 }
 
 bool FluidPlayer::playing() const {
@@ -168,12 +219,13 @@ bool FluidPlayer::ended() const {
 
 std::int64_t FluidPlayer::position() const {
     const std::lock_guard lock(mutex_);
-    return sequencer_.position();
+    // A frame held for the next block is not played yet.
+    return std::max<std::int64_t>(0, sequencer_.position() * factor_ - (holding_ ? 1 : 0));
 }
 
 std::int64_t FluidPlayer::length() const {
     const std::lock_guard lock(mutex_);
-    return sequencer_.length();
+    return sequencer_.length() * factor_;
 }
 
 int FluidPlayer::loops() const {

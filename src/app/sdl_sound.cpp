@@ -2,6 +2,7 @@
 
 #include "core/game_context.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -71,17 +72,25 @@ void renderMusic(void* player, Uint8* stream, int length) {
                                               length / static_cast<int>(2 * sizeof(std::int16_t)));
 }
 
-QString soundFont() {
-    // A player's own General MIDI font wins.
-    const QByteArray own = qgetenv("SDL_SOUNDFONTS");
-    return own.isEmpty() ? kMusicSoundFont : QFile::decodeName(own.split(';').first());
-}
 } // namespace
 
-SdlMusicDevice::SdlMusicDevice(const SdlAudio& audio, Synthesis synthesis, Output output) : audio_(audio) {
+QString MusicSoundFont(const QString& programDir) {
+    // A player's own General MIDI font wins.
+    const QByteArray own = qgetenv("SDL_SOUNDFONTS");
+    if (!own.isEmpty()) {
+        return QFile::decodeName(own.split(';').first());
+    }
+    const QString cut = QDir(programDir).filePath(QStringLiteral("music/instruments.sf2"));
+    return !programDir.isEmpty() && QFileInfo::exists(cut) ? cut : kMusicSoundFont;
+}
+
+SdlMusicDevice::SdlMusicDevice(const SdlAudio& audio, Synthesis synthesis, Output output,
+                               const QString& soundFont)
+    : audio_(audio) {
     const bool heard = audio.isOpen() && audio.driver() != QStringLiteral("dummy");
     player_ = std::make_unique<FluidPlayer>(audio.isOpen() ? audio.rate() : 44100,
-                                            heard || synthesis == Synthesis::Always, soundFont());
+                                            heard || synthesis == Synthesis::Always,
+                                            soundFont.isEmpty() ? MusicSoundFont(QString()) : soundFont);
     if (output == Output::Mixer && audio.isOpen() && audio.hookable()) {
         Mix_HookMusic(renderMusic, player_.get());
         hooked_ = true;
@@ -145,7 +154,8 @@ double SdlMusicDevice::position() const {
 }
 
 SdlSound::SdlSound(const GameContext& ctx, Synthesis synthesis)
-    : ctx_(ctx), device_(audio_, synthesis), holder_(ctx, device_) {
+    : ctx_(ctx), device_(audio_, synthesis, SdlMusicDevice::Output::Mixer, MusicSoundFont(ctx.programDir)),
+      holder_(ctx, device_) {
     tmrmusic.setInterval(MusicHolder::kCheckIntervalMs);
     QObject::connect(&tmrmusic, &QTimer::timeout, [this] {
         holder_.check();

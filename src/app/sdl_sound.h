@@ -44,8 +44,9 @@ enum class Synthesis { WhenHeard, Always };
 class SdlMusicDevice : public MusicDevice {
 public:
     enum class Output { Mixer, Pull };
+    // An empty soundFont: the player's own, else the General MIDI font.
     explicit SdlMusicDevice(const SdlAudio& audio, Synthesis synthesis = Synthesis::WhenHeard,
-                            Output output = Output::Mixer);
+                            Output output = Output::Mixer, const QString& soundFont = QString());
     ~SdlMusicDevice() override;
     bool open(const QString& path) override;
     void play() override;
@@ -93,3 +94,7 @@ private:
 
 // The General MIDI sound font the music is written for.
 inline const QString kMusicSoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+// The font the music plays through: a player's own (SDL_SOUNDFONTS), else the instruments of the game's
+// pieces cut out of the General MIDI font at build time (the program folder's "music/instruments.sf2",
+// the same sound in a third of the memory), else the whole General MIDI font.
+QString MusicSoundFont(const QString& programDir);

@@ -111,6 +111,8 @@ int Main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vorlund"));
 
     GameContext ctx;
+    // Before the sound, which finds the music's instruments in the program folder.
+    ctx.programDir = QCoreApplication::applicationDirPath();
     SystemRandom random;
     QtDialogs dialogs;
     SdlSound sound(ctx);
@@ -120,7 +122,6 @@ int Main(int argc, char** argv) {
     ctx.dialogs = &dialogs;
     ctx.sound = &sound;
     ctx.navigator = &navigator;
-    ctx.programDir = QCoreApplication::applicationDirPath();
 
     if (!ClaimProgramFolderOrSay(ctx.programDir, dialogs, g_lock)) {
         return 0;

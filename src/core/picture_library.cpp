@@ -7,6 +7,39 @@
 #include <vector>
 
 namespace {
+// A picture as it is kept: one of few colours (the arenas are drawn in flat bands) with a colour table, a
+// quarter of the memory for the same pixels; any other as 32-bit colour.
+QImage compact(const QImage& picture) {
+    if (picture.hasAlphaChannel()) {
+        return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    QImage indexed(rgb.size(), QImage::Format_Indexed8);
+    QList<QRgb> table;
+    QRgb last = 0;
+    int lastIndex = -1;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (lastIndex < 0 || in[x] != last) {
+                last = in[x];
+                lastIndex = static_cast<int>(table.indexOf(last));
+                if (lastIndex < 0) {
+                    if (table.size() == 256) {
+                        return rgb;
+                    }
+                    lastIndex = static_cast<int>(table.size());
+                    table.push_back(last);
+                }
+            }
+            out[x] = static_cast<uchar>(lastIndex);
+        }
+    }
+    indexed.setColorTable(table);
+    return indexed;
+}
+
 std::vector<int> span(std::initializer_list<std::pair<int, int>> ranges) {
     std::vector<int> out;
     for (auto [a, b] : ranges) {
@@ -226,9 +259,7 @@ QString PictureLibrary::loadReplaceable(const QString& appDir, const std::functi
         if (picture.isNull()) {
             return QStringLiteral("%1 (%2)").arg(reader.errorString(), r.file);
         }
-        replace(r.group, r.n,
-                picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                  : QImage::Format_RGB32));
+        replace(r.group, r.n, compact(picture));
     }
     return QString();
 }

@@ -24,6 +24,23 @@ constexpr int kRoleChannels[RoleCount] = {0, 1, 2, 3, kDrumChannel};
 constexpr int kRoleVolumes[RoleCount] = {110, 82, 100, 70, 96};
 constexpr int kRolePans[RoleCount] = {64, 44, 64, 86, 64};
 
+// The General MIDI strings and pianos ring on for seconds after their keys are let go, so every struck
+// chord leaves five to twenty voices fading under the next ones: most of what the synthesizer spends on a
+// piece. Halving their release (SoundFont NRPN, generator 38, in steps of 2 timecents around 8192) keeps
+// the tail the reverb carries and halves the voices.
+constexpr int kReleaseGenerator = 38;
+constexpr int kReleaseTimecents = -1800;
+
+void shortenRelease(MidiTrack& t, int channel) {
+    const int data = 8192 + kReleaseTimecents / 2;
+    t.control(0, channel, 99, 120); // NRPN: SoundFont generators
+    t.control(0, channel, 98, kReleaseGenerator);
+    t.control(0, channel, 38, data & 0x7F); // data entry, low part first: the high part applies it
+    t.control(0, channel, 6, data >> 7);
+    t.control(0, channel, 99, 127); // no NRPN selected, so nothing later changes it by accident
+    t.control(0, channel, 98, 127);
+}
+
 struct Note {
     int start; // ticks
     int end;
@@ -965,6 +982,8 @@ std::vector<std::uint8_t> Composer::midi() const {
         t.control(0, channel, 91, std::clamp(spec_.reverb, 0, 127));
         t.control(0, channel, 93,
                   std::clamp(role == Pad || role == Harmony ? spec_.chorus : spec_.chorus / 3, 0, 127));
+        if (role == Pad || role == Harmony)
+            shortenRelease(t, channel);
         const Band* current = nullptr;
         for (const Section& s : sections_) {
             const Band& b = bandOf(s);

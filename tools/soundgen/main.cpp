@@ -1,4 +1,5 @@
-// soundgen SOUND_DIR MUSIC_DIR: writes the game's effects and music.
+// soundgen SOUND_DIR MUSIC_DIR [GM_FONT]: writes the game's effects and music, and with a General MIDI sound
+// font the instruments the music plays, cut out of it.
 // soundgen --describe N: prints piece N bar by bar, for reading the composition.
 #include "soundgen.h"
 
@@ -22,12 +23,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (argc != 3) {
-        std::cerr << "usage: soundgen SOUND_DIR MUSIC_DIR\n       soundgen --describe PIECE\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: soundgen SOUND_DIR MUSIC_DIR [GM_FONT]\n       soundgen --describe PIECE\n";
         return 2;
     }
     std::string error;
-    if (!soundgen::writeAll(argv[1], argv[2], error)) {
+    if (!soundgen::writeAll(argv[1], argv[2], error) ||
+        (argc == 4 && !soundgen::writeInstruments(argv[3], argv[2], error))) {
         std::cerr << "soundgen: " << error << "\n";
         return 1;
     }

@@ -2,9 +2,11 @@
 
 #include "composer.h"
 #include "effects.h"
+#include "sf2_subset.h"
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -101,6 +103,30 @@ bool writeAll(const std::filesystem::path& soundDir, const std::filesystem::path
         return false;
     }
     return true;
+}
+
+bool writeInstruments(const std::filesystem::path& font, const std::filesystem::path& musicDir,
+                      std::string& error) {
+    PresetSet presets;
+    for (int n : pieceNumbers()) {
+        if (!presetsInMidi(composePiece(n), presets)) {
+            error = "piece " + std::to_string(n) + " is not readable MIDI";
+            return false;
+        }
+    }
+    std::ifstream in(font, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        error = "cannot read " + font.string();
+        return false;
+    }
+    const std::vector<std::uint8_t> cut = subsetSoundFont(bytes, presets, error);
+    if (cut.empty()) {
+        error = font.string() + ": " + error;
+        return false;
+    }
+    return writeFile(musicDir / kInstrumentsFile, cut, error);
 }
 
 } // namespace soundgen

@@ -26,4 +26,9 @@ std::string describePiece(int number);
 bool writeAll(const std::filesystem::path& soundDir, const std::filesystem::path& musicDir,
               std::string& error);
 
+// The instruments of the game's music, cut out of a General MIDI sound font: "music/instruments.sf2".
+inline constexpr const char* kInstrumentsFile = "instruments.sf2";
+bool writeInstruments(const std::filesystem::path& font, const std::filesystem::path& musicDir,
+                      std::string& error);
+
 } // namespace soundgen
