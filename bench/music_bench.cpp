@@ -1,6 +1,6 @@
 // Music with the real audio classes: opening and starting a piece once the synthesizer is up (target under
-// 5 ms), the start-up load sequence with real music (target under 25 ms), and what the synthesizer costs per
-// second of music for each setting (a core's share, and the process's memory).
+// 5 ms), the start-up load sequence with real music (target under 25 ms), what the synthesizer costs per
+// second of music for each setting (a core's share), and a new piece's first block on the audio thread.
 #include <benchmark/benchmark.h>
 
 #include "app/fluid_player.h"
@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -41,19 +42,20 @@ double cpuSeconds() {
 // A fight starting: its piece is opened and started on the user-interface thread.
 void BM_OpenAndStartPiece(benchmark::State& state) {
     SdlAudio audio;
-    SdlMusicDevice device(audio, Synthesis::Always);
+    SdlMusicDevice device(audio, Synthesis::Always, SdlMusicDevice::Output::Mixer,
+                          MusicSoundFont(QStringLiteral(VORLUND_OUT_DIR)));
     if (!device.player().waitUntilReady()) {
         state.SkipWithError("no synthesizer");
         return;
     }
-    int piece = 4;
+    int number = 4;
     for (auto _ : state) {
-        if (!device.open(kMusic + QString::number(piece) + QStringLiteral(".mid"))) {
+        if (!device.open(kMusic + QString::number(number) + QStringLiteral(".mid"))) {
             state.SkipWithError("piece missing");
             break;
         }
         device.play();
-        piece = piece == 15 ? 4 : piece + 1;
+        number = number == 15 ? 4 : number + 1;
     }
     device.close();
     state.counters["rss_mb"] = residentMb();
@@ -90,56 +92,81 @@ void BM_LoadSequenceWithMusic(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSequenceWithMusic)->Unit(benchmark::kMillisecond);
 
-// Ten seconds of the title piece and a fight piece rendered per setting: cpu_share is the share of one core
-// the music takes while it plays. Arguments: output rate, reverb, chorus, polyphony.
+std::shared_ptr<const MidiSong> piece(int n) {
+    QFile file(kMusic + QString::number(n) + QStringLiteral(".mid"));
+    auto song = file.open(QIODevice::ReadOnly) ? ParseMidiSong(file.readAll()) : std::nullopt;
+    return song ? std::make_shared<const MidiSong>(std::move(*song)) : nullptr;
+}
+
+// Ten seconds of one piece at the mixer's 44.1 kHz per setting: cpu_share is the share of one core the
+// music takes while it plays (piece 2 plays at the title, 11 is one of the busiest fight pieces).
+// Arguments: synthesizer at half rate, reverb, chorus, polyphony, piece.
 void BM_SynthesizerCost(benchmark::State& state) {
-    const int rate = static_cast<int>(state.range(0));
+    constexpr int kRate = 44100;
     SynthSettings settings;
+    settings.halfRate = state.range(0) != 0;
     settings.reverb = state.range(1) != 0;
     settings.chorus = state.range(2) != 0;
     settings.polyphony = static_cast<int>(state.range(3));
-    FluidPlayer player(rate, true, kMusicSoundFont, settings);
-    if (!player.waitUntilReady()) {
-        state.SkipWithError("no synthesizer");
+    FluidPlayer player(kRate, true, MusicSoundFont(QStringLiteral(VORLUND_OUT_DIR)), settings);
+    const auto song = piece(static_cast<int>(state.range(4)));
+    if (!player.waitUntilReady() || !song) {
+        state.SkipWithError("no synthesizer or no piece");
         return;
     }
-    std::vector<std::shared_ptr<const MidiSong>> songs;
-    for (int n : {2, 11}) {
-        QFile file(kMusic + QString::number(n) + QStringLiteral(".mid"));
-        auto song = file.open(QIODevice::ReadOnly) ? ParseMidiSong(file.readAll()) : std::nullopt;
-        if (!song) {
-            state.SkipWithError("piece missing");
-            return;
-        }
-        songs.push_back(std::make_shared<const MidiSong>(std::move(*song)));
-    }
-    std::vector<std::int16_t> block(2 * 1024);
+    std::vector<std::int16_t> block(2 * 2048);
     double cpu = 0;
     double audio = 0;
     for (auto _ : state) {
-        for (const auto& song : songs) {
-            player.play(song, true);
-            const double before = cpuSeconds();
-            for (int done = 0; done < 10 * rate; done += 1024) {
-                player.render(block.data(), 1024);
-            }
-            cpu += cpuSeconds() - before;
-            audio += 10;
+        player.play(song, true);
+        const double before = cpuSeconds();
+        for (int done = 0; done < 10 * kRate; done += 2048) {
+            player.render(block.data(), 2048);
         }
+        cpu += cpuSeconds() - before;
+        audio += 10;
     }
     state.counters["cpu_share_pct"] = 100 * cpu / audio;
 }
 BENCHMARK(BM_SynthesizerCost)
-    ->ArgNames({"rate", "reverb", "chorus", "poly"})
-    ->Args({44100, 1, 1, 256}) // FluidSynth's defaults
-    ->Args({44100, 1, 0, 256})
-    ->Args({44100, 0, 0, 256})
-    ->Args({44100, 1, 0, 96})
-    ->Args({44100, 1, 0, 48})
-    ->Args({32000, 1, 0, 96})
-    ->Args({22050, 1, 0, 96})
+    ->ArgNames({"half", "reverb", "chorus", "poly", "piece"})
+    ->Args({0, 1, 1, 256, 2}) // FluidSynth's defaults
+    ->Args({0, 1, 0, 96, 2})
+    ->Args({1, 0, 0, 96, 2})
+    ->Args({1, 1, 0, 96, 2}) // the game's
+    ->Args({0, 1, 0, 96, 11})
+    ->Args({1, 1, 0, 96, 11}) // the game's
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The first mixer block of each new piece, on the audio thread: the synthesizer forgets the last piece and
+// loads the samples of the new one's instruments. It must stay well inside the block's own 46 ms.
+void BM_PieceStartOnTheAudioThread(benchmark::State& state) {
+    FluidPlayer player(44100, true, MusicSoundFont(QStringLiteral(VORLUND_OUT_DIR)));
+    std::vector<std::shared_ptr<const MidiSong>> songs;
+    for (int n = 1; n <= 17; ++n) {
+        songs.push_back(piece(n));
+    }
+    if (!player.waitUntilReady() || std::find(songs.begin(), songs.end(), nullptr) != songs.end()) {
+        state.SkipWithError("no synthesizer or a piece missing");
+        return;
+    }
+    std::vector<std::int16_t> block(2 * 2048);
+    std::size_t next = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        player.play(songs[next], true);
+        next = (next + 1) % songs.size();
+        state.ResumeTiming();
+        const double before = cpuSeconds();
+        player.render(block.data(), 2048);
+        worst = std::max(worst, cpuSeconds() - before);
+    }
+    state.counters["worst_ms"] = 1000 * worst;
+    state.counters["rss_mb"] = residentMb();
+}
+BENCHMARK(BM_PieceStartOnTheAudioThread)->Unit(benchmark::kMillisecond)->Iterations(68);
 } // namespace
 
 int main(int argc, char** argv) {

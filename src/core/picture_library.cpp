@@ -13,16 +13,22 @@ QImage compact(const QImage& picture) {
     if (picture.hasAlphaChannel()) {
         return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
+    if (picture.format() == QImage::Format_Indexed8) {
+        return picture; // a file with its own colour table (the shipped arenas) is kept as it is
+    }
     QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     QImage indexed(rgb.size(), QImage::Format_Indexed8);
     QList<QRgb> table;
     QRgb last = 0;
     int lastIndex = -1;
-    for (int y = 0; y < rgb.height(); ++y) {
+    const int width = rgb.width();
+    const int height = rgb.height();
+    for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* out = indexed.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) {
-            if (lastIndex < 0 || in[x] != last) {
+        for (int x = 0; x < width; ++x) {
+            // Flat bands: a colour mostly repeats the one before it.
+            if (in[x] != last || lastIndex < 0) {
                 last = in[x];
                 lastIndex = static_cast<int>(table.indexOf(last));
                 if (lastIndex < 0) {
@@ -245,6 +251,7 @@ QString PictureLibrary::loadReplaceable(const QString& appDir, const std::functi
     files.push_back({QStringLiteral("graphics/custom2.gif"), PicGroup::img8, 3, false});
     files.push_back({QStringLiteral("graphics/custom3.gif"), PicGroup::img9, 3, false});
 
+    QImage decoded;
     for (const Replaceable& r : files) {
         if (doEvents && r.numbered) {
             doEvents();
@@ -255,11 +262,12 @@ QString PictureLibrary::loadReplaceable(const QString& appDir, const std::functi
         }
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
-        QImage picture = reader.read();
-        if (picture.isNull()) {
+        // Read into the last picture's memory when the sizes match (the twelve arenas), so each one does not
+        // map a fresh megabyte.
+        if (!reader.read(&decoded) || decoded.isNull()) {
             return QStringLiteral("%1 (%2)").arg(reader.errorString(), r.file);
         }
-        replace(r.group, r.n, compact(picture));
+        replace(r.group, r.n, compact(decoded));
     }
     return QString();
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -29,8 +30,21 @@ bool writePng(const QImage& img, const QString& path, QString& error) {
 }
 
 bool writeBmp(const QImage& img, const QString& path, QString& error) {
+    // A picture of few colours (the arenas) is written with a colour table, 8 bits a pixel: a third of the
+    // file for the game to read at start-up, and it keeps the table in memory as it is.
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    std::vector<QRgb> colours;
+    for (int y = 0; y < rgb.height() && colours.size() <= 256; ++y)
+        for (int x = 0; x < rgb.width() && colours.size() <= 256; ++x)
+            if (std::find(colours.begin(), colours.end(), rgb.pixel(x, y)) == colours.end())
+                colours.push_back(rgb.pixel(x, y));
+    const QImage out =
+        colours.size() <= 256
+            ? rgb.convertToFormat(QImage::Format_Indexed8, QList<QRgb>(colours.begin(), colours.end()),
+                                  Qt::ThresholdDither | Qt::AvoidDither)
+            : rgb;
     QImageWriter w(path, "bmp");
-    if (!w.write(img.convertToFormat(QImage::Format_RGB32))) {
+    if (!w.write(out)) {
         error = path + ": " + w.errorString();
         return false;
     }

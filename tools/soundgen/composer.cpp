@@ -26,13 +26,15 @@ constexpr int kRolePans[RoleCount] = {64, 44, 64, 86, 64};
 
 // The General MIDI strings and pianos ring on for seconds after their keys are let go, so every struck
 // chord leaves five to twenty voices fading under the next ones: most of what the synthesizer spends on a
-// piece. Halving their release (SoundFont NRPN, generator 38, in steps of 2 timecents around 8192) keeps
-// the tail the reverb carries and halves the voices.
+// piece. Their release is cut (SoundFont NRPN, generator 38, in steps of 2 timecents around 8192): the
+// strings still fade for about a second under the reverb, the held pad, which the next chord takes over,
+// for about half of one.
 constexpr int kReleaseGenerator = 38;
-constexpr int kReleaseTimecents = -1800;
+constexpr int kHarmonyReleaseTimecents = -1800;
+constexpr int kPadReleaseTimecents = -2400;
 
-void shortenRelease(MidiTrack& t, int channel) {
-    const int data = 8192 + kReleaseTimecents / 2;
+void shortenRelease(MidiTrack& t, int channel, int timecents) {
+    const int data = 8192 + timecents / 2;
     t.control(0, channel, 99, 120); // NRPN: SoundFont generators
     t.control(0, channel, 98, kReleaseGenerator);
     t.control(0, channel, 38, data & 0x7F); // data entry, low part first: the high part applies it
@@ -983,7 +985,7 @@ std::vector<std::uint8_t> Composer::midi() const {
         t.control(0, channel, 93,
                   std::clamp(role == Pad || role == Harmony ? spec_.chorus : spec_.chorus / 3, 0, 127));
         if (role == Pad || role == Harmony)
-            shortenRelease(t, channel);
+            shortenRelease(t, channel, role == Pad ? kPadReleaseTimecents : kHarmonyReleaseTimecents);
         const Band* current = nullptr;
         for (const Section& s : sections_) {
             const Band& b = bandOf(s);

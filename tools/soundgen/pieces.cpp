@@ -185,10 +185,11 @@ const std::vector<PieceSpec>& pieceSpecs() {
                   {'O', "IV | V", 3}},
          .motifs = {{'A', "@0 4 2+2 2+2 8+3 | 6-1 2-1 4-1 4-2"}},
          .seed = 11},
-        // The main theme: trumpet tune over piano and a pop groove.
+        // The main theme: trumpet tune over piano, synth strings and a pop groove. The title plays it for as
+        // long as the player sits there, so its pad is the light two-layer strings.
         {.number = 2, .title = "Main Theme", .tempo = 120, .beats = 4, .tonic = 7, .mode = Mode::Major,
          .melodyLow = 62, .melodyHigh = 86, .reverb = 45, .volume = 90, .front = 6, .chorus = 20,
-         .band = {56, 0, 48, 33, "X--x--x-X--x--x-", "R--r--r-R--r-5-A", &kPop},
+         .band = {56, 0, 50, 33, "X--x--x-X--x--x-", "R--r--r-R--r-5-A", &kPop},
          .form = {{'I', "I | IV | I | V", 1},
                   {'A', "I | V | vi | IV | I | V | IV | I", 2},
                   {'A', "I | V | vi | IV | I | V | IV V | I", 2},
