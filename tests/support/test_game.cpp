@@ -45,7 +45,9 @@ std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QS
     if (inputs.empty()) {
         return std::nullopt;
     }
-    auto answer = inputs.front();
+    // Swapped out rather than copied: GCC's optimizer takes a copied optional string for uninitialized.
+    std::optional<QString> answer;
+    answer.swap(inputs.front());
     inputs.pop_front();
     return answer;
 }
