@@ -218,3 +218,19 @@ TEST(FluidPlayer, HalfRateOutputDoesNotDependOnTheMixersBlocks) {
     }
     EXPECT_GT(energy / static_cast<double>(whole.size()), 100) << "the piano sounds";
 }
+
+// With nothing heard the piece is only timed, and its position still follows the frames the mixer took.
+TEST(FluidPlayer, ATimedPieceKeepsItsPositionOverOddBlocks) {
+    constexpr int kRate = 44100;
+    FluidPlayer player(kRate, false, QString());
+    ASSERT_FALSE(player.waitUntilReady());
+    player.play(heldNote(0.5, 0), true);
+    std::vector<std::int16_t> out(2 * 22000);
+    int total = 0;
+    for (int block : {1, 1023, 3, 4925, 1, 21999, 7}) {
+        player.render(out.data(), block);
+        total += block;
+        EXPECT_EQ(player.position(), total % (kRate / 2)) << "after " << total << " frames";
+    }
+    EXPECT_EQ(player.loops(), total / (kRate / 2));
+}

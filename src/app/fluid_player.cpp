@@ -188,7 +188,10 @@ void FluidPlayer::render(std::int16_t* out, int frames) {
     Sink sink(synth_, left_.data(), right_.data());
     sequencer_.advance(synthFrames, sink);
     if (!synth_) {
+        // Timed only: the frame past the block still counts as the next block's first.
         silence(out, frames);
+        held_[0] = held_[1] = 0;
+        holding_ = factor_ * synthFrames > frames;
         return;
     }
     if (factor_ == 1) {

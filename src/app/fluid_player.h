@@ -17,9 +17,10 @@ typedef struct _fluid_hashtable_t fluid_settings_t;
 // How the synthesizer is set up, measured on the game's pieces (bench/music_bench.cpp): the busiest piece
 // steals audible voices at 48 or 64 voices and sounds as with FluidSynth's 256 from 96 on; chorus more than
 // doubles the cost of the busiest pieces for little that is heard; reverb carries the pieces' own room
-// (controller 91) for about a tenth of the cost. The synthesizer runs at half the mixer's rate, which halves
-// its cost: the sound font's samples hold little above 11 kHz, and a half-band filter brings the music up to
-// the mixer's rate without mirror images, so effects keep their own top end.
+// (controller 91) for about a sixth of the cost. The synthesizer runs at half the mixer's rate, which
+// halves its cost: three quarters of the sound font's sample data is recorded at 22.5 kHz or less, and a
+// half-band filter brings the music up to the mixer's rate without mirror images, so effects keep their
+// own top end.
 struct SynthSettings {
     int polyphony = 96;
     bool reverb = true;

@@ -13,8 +13,8 @@ inline std::int16_t FloatToSample(float v) {
 
 // Doubles the rate of a stereo stream with a half-band filter: the synthesizer runs at half the output
 // rate, which halves its cost, and the filter removes the mirror image above the half rate's top so the
-// output sounds as a clean stream at the full rate. Passband flat to within 0.01 dB up to 0.42 of the
-// input rate's half band; images attenuated by at least 70 dB.
+// output sounds as a clean stream at the full rate. From a 22.05 kHz input: flat within 0.01 dB up to
+// 9.5 kHz, and the mirror images of everything up to 9 kHz at least 70 dB down.
 class HalfBandUpsampler {
 public:
     // Weights of the filter's odd phase, each used on both sides of the centre (every even tap of a
