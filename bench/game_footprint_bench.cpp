@@ -7,6 +7,8 @@
 // Targets: under 1 % of a core at the title.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "app/sdl_sound.h"
 #include "core/game_context.h"
 #include "core/load_sequence.h"
@@ -31,17 +33,6 @@
 #include <string>
 
 namespace {
-double residentMb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0;
-        }
-    }
-    return 0;
-}
-
 // CPU time of the whole process, every thread (the audio thread's synthesis included), in seconds.
 double processCpu() {
     rusage usage{};
@@ -100,7 +91,7 @@ void runEvents(int ms) {
 
 void report(benchmark::State& state, double cpu, double wallMs) {
     state.counters["cpu_share_pct"] = 100 * cpu / (wallMs / 1000);
-    state.counters["rss_mb"] = residentMb();
+    state.counters["rss_mb"] = ResidentMb();
 }
 
 void BM_TitleWithMusic(benchmark::State& state) {
@@ -165,12 +156,5 @@ BENCHMARK(BM_ArcadeFightWithMusic)->Unit(benchmark::kSecond)->Iterations(1)->Use
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksHeadless(argc, argv, false);
 }

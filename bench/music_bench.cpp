@@ -3,6 +3,8 @@
 // second of music for each setting (a core's share), and a new piece's first block on the audio thread.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "app/fluid_player.h"
 #include "app/sdl_sound.h"
 #include "app/startup.h"
@@ -21,17 +23,6 @@
 
 namespace {
 const QString kMusic = QStringLiteral(VORLUND_OUT_DIR "/music/");
-
-double residentMb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0;
-        }
-    }
-    return 0;
-}
 
 double cpuSeconds() {
     timespec t{};
@@ -58,7 +49,7 @@ void BM_OpenAndStartPiece(benchmark::State& state) {
         number = number == 15 ? 4 : number + 1;
     }
     device.close();
-    state.counters["rss_mb"] = residentMb();
+    state.counters["rss_mb"] = ResidentMb();
 }
 BENCHMARK(BM_OpenAndStartPiece)->Unit(benchmark::kMillisecond);
 
@@ -164,21 +155,11 @@ void BM_PieceStartOnTheAudioThread(benchmark::State& state) {
         worst = std::max(worst, cpuSeconds() - before);
     }
     state.counters["worst_ms"] = 1000 * worst;
-    state.counters["rss_mb"] = residentMb();
+    state.counters["rss_mb"] = ResidentMb();
 }
 BENCHMARK(BM_PieceStartOnTheAudioThread)->Unit(benchmark::kMillisecond)->Iterations(68);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) {
-        qputenv("SDL_AUDIODRIVER", "dummy");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksHeadless(argc, argv, true);
 }

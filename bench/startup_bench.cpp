@@ -2,6 +2,8 @@
 // 26 replaceable pictures from the program folder. Target: well under 100 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "app/startup.h"
 #include "core/game_context.h"
 #include "core/load_sequence.h"
@@ -54,12 +56,5 @@ BENCHMARK(BM_LoadSequence)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksHeadless(argc, argv, false);
 }

@@ -444,3 +444,37 @@ TEST(MidiFileSeconds, SurvivesEveryTruncationAndCorruptionOfARealPiece) {
         }
     }
 }
+
+// The program folder's instruments come first; a damaged copy leaves the General MIDI font to play through,
+// and a player's own font (SDL_SOUNDFONTS) wins over both.
+TEST(SdlMusicDevice, FindsItsInstrumentsAndFallsBackFromADamagedCopy) {
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) {
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("music")));
+    const QString cut = dir.filePath(QStringLiteral("music/instruments.sf2"));
+    const QByteArray own = qgetenv("SDL_SOUNDFONTS");
+    qunsetenv("SDL_SOUNDFONTS");
+    const QString without = MusicSoundFont(dir.path());
+    ASSERT_TRUE(WriteFileBytes(cut, QByteArray("RIFF\x04\0\0\0sfbk", 12)));
+    const QString with = MusicSoundFont(dir.path());
+    qputenv("SDL_SOUNDFONTS", "/somewhere/own.sf2;/else.sf2");
+    const QString players = MusicSoundFont(dir.path());
+    if (own.isEmpty()) {
+        qunsetenv("SDL_SOUNDFONTS");
+    } else {
+        qputenv("SDL_SOUNDFONTS", own);
+    }
+    EXPECT_EQ(without, kMusicSoundFont) << "no copy in the folder";
+    EXPECT_EQ(with, cut);
+    EXPECT_EQ(players, QStringLiteral("/somewhere/own.sf2"));
+
+    if (!QFile::exists(kMusicSoundFont)) {
+        GTEST_SKIP() << "no General MIDI sound font";
+    }
+    SdlAudio audio;
+    ASSERT_TRUE(audio.isOpen());
+    SdlMusicDevice device(audio, Synthesis::Always, SdlMusicDevice::Output::Pull, cut);
+    EXPECT_TRUE(device.player().waitUntilReady()) << "the damaged copy gives way to the General MIDI font";
+}

@@ -70,14 +70,19 @@ void silence(std::int16_t* out, int frames) {
 }
 } // namespace
 
-FluidPlayer::FluidPlayer(int rate, bool synthesize, const QString& soundFont, SynthSettings settings)
+FluidPlayer::FluidPlayer(int rate, bool synthesize, const QString& soundFont, SynthSettings settings,
+                         const QString& fallback)
     : rate_(rate), factor_(settings.halfRate && rate % 2 == 0 ? 2 : 1), synthesize_(synthesize),
       sequencer_(rate / factor_) {
     if (!synthesize_) {
         ready_ = true;
         return;
     }
-    loader_ = std::thread([this, soundFont, settings] { load(soundFont, settings); });
+    QStringList fonts{soundFont};
+    if (!fallback.isEmpty() && fallback != soundFont) {
+        fonts << fallback;
+    }
+    loader_ = std::thread([this, fonts, settings] { load(fonts, settings); });
 }
 
 FluidPlayer::~FluidPlayer() {
@@ -92,7 +97,7 @@ FluidPlayer::~FluidPlayer() {
     }
 }
 
-void FluidPlayer::load(QString soundFont, SynthSettings chosen) {
+void FluidPlayer::load(QStringList soundFonts, SynthSettings chosen) {
     // FluidSynth's notes about missing presets and the like go nowhere; a piece simply plays without them.
     for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
         fluid_set_log_function(level, quietLog, nullptr);
@@ -111,8 +116,12 @@ void FluidPlayer::load(QString soundFont, SynthSettings chosen) {
         fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
         synth = new_fluid_synth(settings);
     }
-    if (synth && (!QFileInfo::exists(soundFont) ||
-                  fluid_synth_sfload(synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED)) {
+    const bool loaded =
+        synth && std::any_of(soundFonts.begin(), soundFonts.end(), [synth](const QString& font) {
+            return QFileInfo::exists(font) &&
+                   fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) != FLUID_FAILED;
+        });
+    if (synth && !loaded) {
         // Without its sound font the synthesizer has no instruments: the music stays silent.
         delete_fluid_synth(synth);
         synth = nullptr;

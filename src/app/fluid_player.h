@@ -4,6 +4,7 @@
 #include "core/midi_sequencer.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -35,7 +36,9 @@ struct SynthSettings {
 // hears nothing) pieces are only timed.
 class FluidPlayer {
 public:
-    FluidPlayer(int rate, bool synthesize, const QString& soundFont, SynthSettings settings = {});
+    // `fallback`: the font to load when `soundFont` does not (missing or damaged).
+    FluidPlayer(int rate, bool synthesize, const QString& soundFont, SynthSettings settings = {},
+                const QString& fallback = QString());
     ~FluidPlayer();
     FluidPlayer(const FluidPlayer&) = delete;
     FluidPlayer& operator=(const FluidPlayer&) = delete;
@@ -58,7 +61,7 @@ public:
     int loops() const;
 
 private:
-    void load(QString soundFont, SynthSettings settings);
+    void load(QStringList soundFonts, SynthSettings settings);
     class Sink;
 
     const int rate_;

@@ -88,9 +88,10 @@ SdlMusicDevice::SdlMusicDevice(const SdlAudio& audio, Synthesis synthesis, Outpu
                                const QString& soundFont)
     : audio_(audio) {
     const bool heard = audio.isOpen() && audio.driver() != QStringLiteral("dummy");
-    player_ = std::make_unique<FluidPlayer>(audio.isOpen() ? audio.rate() : 44100,
-                                            heard || synthesis == Synthesis::Always,
-                                            soundFont.isEmpty() ? MusicSoundFont(QString()) : soundFont);
+    // A damaged font of the program folder's still leaves the General MIDI one to play through.
+    player_ = std::make_unique<FluidPlayer>(
+        audio.isOpen() ? audio.rate() : 44100, heard || synthesis == Synthesis::Always,
+        soundFont.isEmpty() ? MusicSoundFont(QString()) : soundFont, SynthSettings{}, kMusicSoundFont);
     if (output == Output::Mixer && audio.isOpen() && audio.hookable()) {
         Mix_HookMusic(renderMusic, player_.get());
         hooked_ = true;

@@ -192,36 +192,60 @@ std::pair<std::size_t, std::size_t> zonesOf(const Records& headers, std::size_t 
     return {le(headers.at(h) + bagField, 2), le(headers.at(h + 1) + bagField, 2)};
 }
 
-// Copies the zones of one preset or instrument into the output lists, renumbering the generator that points
-// one level down (instrument or sample) through `renumber`; false on an index out of range.
-bool copyZones(const Records& bags, const Records& gens, const Records& mods, std::size_t first,
-               std::size_t last, int pointer, const std::map<std::uint32_t, std::uint32_t>& renumber,
-               Records& outBags, Records& outGens, Records& outMods) {
-    if (first > last || last + 1 > bags.count())
+// One level of the font's hierarchy (presets over instruments, instruments over samples): its headers and
+// their zones' bags, generators and modulators.
+struct Level {
+    Records headers, bags{4, {}}, gens{4, {}}, mods{10, {}};
+    std::size_t bagField; // where a header keeps its first bag's index
+};
+
+// Copies the zones [first, last) into `out`, renumbering the generator that points one level down
+// (instrument or sample) through `renumber`; false on an index out of range.
+bool copyZones(const Level& in, std::size_t first, std::size_t last, int pointer,
+               const std::map<std::uint32_t, std::uint32_t>& renumber, Level& out) {
+    if (first > last || last + 1 > in.bags.count())
         return false;
     for (std::size_t z = first; z < last; ++z) {
-        const std::size_t g0 = le(bags.at(z), 2);
-        const std::size_t g1 = le(bags.at(z + 1), 2);
-        const std::size_t m0 = le(bags.at(z) + 2, 2);
-        const std::size_t m1 = le(bags.at(z + 1) + 2, 2);
-        if (g0 > g1 || g1 > gens.count() || m0 > m1 || m1 > mods.count())
+        const std::size_t g0 = le(in.bags.at(z), 2);
+        const std::size_t g1 = le(in.bags.at(z + 1), 2);
+        const std::size_t m0 = le(in.bags.at(z) + 2, 2);
+        const std::size_t m1 = le(in.bags.at(z + 1) + 2, 2);
+        if (g0 > g1 || g1 > in.gens.count() || m0 > m1 || m1 > in.mods.count())
             return false;
         std::uint8_t bag[4];
-        putLe(bag, static_cast<std::uint32_t>(outGens.count()), 2);
-        putLe(bag + 2, static_cast<std::uint32_t>(outMods.count()), 2);
-        outBags.bytes.insert(outBags.bytes.end(), bag, bag + 4);
+        putLe(bag, static_cast<std::uint32_t>(out.gens.count()), 2);
+        putLe(bag + 2, static_cast<std::uint32_t>(out.mods.count()), 2);
+        out.bags.bytes.insert(out.bags.bytes.end(), bag, bag + 4);
         for (std::size_t g = g0; g < g1; ++g) {
             std::array<std::uint8_t, 4> gen;
-            std::memcpy(gen.data(), gens.at(g), 4);
+            std::memcpy(gen.data(), in.gens.at(g), 4);
             if (static_cast<int>(le(gen.data(), 2)) == pointer) {
                 const auto it = renumber.find(le(gen.data() + 2, 2));
                 if (it == renumber.end())
                     return false;
                 putLe(gen.data() + 2, it->second, 2);
             }
-            outGens.bytes.insert(outGens.bytes.end(), gen.begin(), gen.end());
+            out.gens.bytes.insert(out.gens.bytes.end(), gen.begin(), gen.end());
         }
-        outMods.bytes.insert(outMods.bytes.end(), mods.at(m0), mods.at(m0) + (m1 - m0) * mods.size);
+        out.mods.bytes.insert(out.mods.bytes.end(), in.mods.at(m0),
+                              in.mods.at(m0) + (m1 - m0) * in.mods.size);
+    }
+    return true;
+}
+
+// Copies the chosen headers of `in`, each with its zones, into `out`; false on a damaged index.
+template <typename Indices>
+bool copyLevel(const Level& in, const Indices& chosen, int pointer,
+               const std::map<std::uint32_t, std::uint32_t>& renumber, Level& out) {
+    for (const auto h : chosen) {
+        if (h + 1 >= in.headers.count())
+            return false;
+        std::vector<std::uint8_t> record(in.headers.at(h), in.headers.at(h) + in.headers.size);
+        putLe(record.data() + in.bagField, static_cast<std::uint32_t>(out.bags.count()), 2);
+        out.headers.bytes.insert(out.headers.bytes.end(), record.begin(), record.end());
+        const auto [first, last] = zonesOf(in.headers, h, in.bagField);
+        if (!copyZones(in, first, last, pointer, renumber, out))
+            return false;
     }
     return true;
 }
@@ -245,6 +269,18 @@ void appendTerminal(Records& records, std::string_view name, std::size_t bagFiel
     if (bagField)
         putLe(record.data() + bagField, static_cast<std::uint32_t>(bags), 2);
     records.bytes.insert(records.bytes.end(), record.begin(), record.end());
+}
+
+// The terminal records that close a level: a last header and bag pointing past the real ones, and a zero
+// generator and modulator.
+void closeLevel(Level& level, std::string_view name) {
+    std::uint8_t bag[4];
+    putLe(bag, static_cast<std::uint32_t>(level.gens.count()), 2);
+    putLe(bag + 2, static_cast<std::uint32_t>(level.mods.count()), 2);
+    appendTerminal(level.headers, name, level.bagField, level.bags.count());
+    level.bags.bytes.insert(level.bags.bytes.end(), bag, bag + 4);
+    appendTerminal(level.gens, "", 0, 0);
+    appendTerminal(level.mods, "", 0, 0);
 }
 
 void appendChunk(std::vector<std::uint8_t>& out, std::string_view id, const std::vector<std::uint8_t>& data) {
@@ -334,48 +370,26 @@ std::vector<std::uint8_t> subsetSoundFont(const std::vector<std::uint8_t>& d, co
 
     // Instruments, then presets, each with their zones renumbered.
     std::map<std::uint32_t, std::uint32_t> instrumentIndex;
-    Records outInst{22, {}}, outIbag{4, {}}, outIgen{4, {}}, outImod{10, {}};
-    for (std::uint32_t i : instruments) {
+    for (std::uint32_t i : instruments)
         instrumentIndex.emplace(i, static_cast<std::uint32_t>(instrumentIndex.size()));
-        std::array<std::uint8_t, 22> record;
-        std::memcpy(record.data(), inst.at(i), 22);
-        putLe(record.data() + 20, static_cast<std::uint32_t>(outIbag.count()), 2);
-        outInst.bytes.insert(outInst.bytes.end(), record.begin(), record.end());
-        const auto [first, last] = zonesOf(inst, i, 20);
-        if (!copyZones(font.pdta["ibag"], font.pdta["igen"], font.pdta["imod"], first, last, kGenSampleId,
-                       sampleIndex, outIbag, outIgen, outImod))
-            return fail("damaged instrument zones");
-    }
-    Records outPhdr{38, {}}, outPbag{4, {}}, outPgen{4, {}}, outPmod{10, {}};
-    for (std::size_t p : keptPresets) {
-        std::array<std::uint8_t, 38> record;
-        std::memcpy(record.data(), phdr.at(p), 38);
-        putLe(record.data() + 24, static_cast<std::uint32_t>(outPbag.count()), 2);
-        outPhdr.bytes.insert(outPhdr.bytes.end(), record.begin(), record.end());
-        const auto [first, last] = zonesOf(phdr, p, 24);
-        if (!copyZones(font.pdta["pbag"], font.pdta["pgen"], font.pdta["pmod"], first, last, kGenInstrument,
-                       instrumentIndex, outPbag, outPgen, outPmod))
-            return fail("damaged preset zones");
-    }
-    // Terminal records: the last bag points past the last generator and modulator.
-    std::uint8_t bag[4];
-    putLe(bag, static_cast<std::uint32_t>(outPgen.count()), 2);
-    putLe(bag + 2, static_cast<std::uint32_t>(outPmod.count()), 2);
-    outPbag.bytes.insert(outPbag.bytes.end(), bag, bag + 4);
-    putLe(bag, static_cast<std::uint32_t>(outIgen.count()), 2);
-    putLe(bag + 2, static_cast<std::uint32_t>(outImod.count()), 2);
-    outIbag.bytes.insert(outIbag.bytes.end(), bag, bag + 4);
-    appendTerminal(outPhdr, "EOP", 24, outPbag.count() - 1);
-    appendTerminal(outInst, "EOI", 20, outIbag.count() - 1);
-    for (Records* r : {&outPgen, &outPmod, &outIgen, &outImod})
-        appendTerminal(*r, "", 0, 0);
+    const Level inInstruments{inst, font.pdta["ibag"], font.pdta["igen"], font.pdta["imod"], 20};
+    const Level inPresets{phdr, font.pdta["pbag"], font.pdta["pgen"], font.pdta["pmod"], 24};
+    Level outInstruments{{22, {}}, {4, {}}, {4, {}}, {10, {}}, 20};
+    Level outPresets{{38, {}}, {4, {}}, {4, {}}, {10, {}}, 24};
+    if (!copyLevel(inInstruments, instruments, kGenSampleId, sampleIndex, outInstruments))
+        return fail("damaged instrument zones");
+    if (!copyLevel(inPresets, keptPresets, kGenInstrument, instrumentIndex, outPresets))
+        return fail("damaged preset zones");
+    closeLevel(outInstruments, "EOI");
+    closeLevel(outPresets, "EOP");
 
     std::vector<std::uint8_t> sdta{'s', 'd', 't', 'a'};
     appendChunk(sdta, "smpl", outSample);
     std::vector<std::uint8_t> pdta{'p', 'd', 't', 'a'};
     const std::pair<std::string_view, const Records*> lists[] = {
-        {"phdr", &outPhdr}, {"pbag", &outPbag}, {"pmod", &outPmod}, {"pgen", &outPgen}, {"inst", &outInst},
-        {"ibag", &outIbag}, {"imod", &outImod}, {"igen", &outIgen}, {"shdr", &outShdr}};
+        {"phdr", &outPresets.headers},  {"pbag", &outPresets.bags},        {"pmod", &outPresets.mods},
+        {"pgen", &outPresets.gens},     {"inst", &outInstruments.headers}, {"ibag", &outInstruments.bags},
+        {"imod", &outInstruments.mods}, {"igen", &outInstruments.gens},    {"shdr", &outShdr}};
     for (auto [id, records] : lists)
         appendChunk(pdta, id, records->bytes);
     std::vector<std::uint8_t> body{'s', 'f', 'b', 'k'};
