@@ -95,6 +95,7 @@ private:
 // The General MIDI sound font the music is written for.
 inline const QString kMusicSoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
 // The font the music plays through: a player's own (SDL_SOUNDFONTS), else the instruments of the game's
-// pieces cut out of the General MIDI font at build time (the program folder's "music/instruments.sf2",
-// the same sound in a third of the memory), else the whole General MIDI font.
+// pieces cut out of the General MIDI font at build time (the program folder's "music/instruments.sf2": the
+// same sound from two thirds of the file, and far fewer instruments to hold), else the whole General MIDI
+// font.
 QString MusicSoundFont(const QString& programDir);

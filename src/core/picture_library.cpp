@@ -251,7 +251,6 @@ QString PictureLibrary::loadReplaceable(const QString& appDir, const std::functi
     files.push_back({QStringLiteral("graphics/custom2.gif"), PicGroup::img8, 3, false});
     files.push_back({QStringLiteral("graphics/custom3.gif"), PicGroup::img9, 3, false});
 
-    QImage decoded;
     for (const Replaceable& r : files) {
         if (doEvents && r.numbered) {
             doEvents();
@@ -262,12 +261,11 @@ QString PictureLibrary::loadReplaceable(const QString& appDir, const std::functi
         }
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
-        // Read into the last picture's memory when the sizes match (the twelve arenas), so each one does not
-        // map a fresh megabyte.
-        if (!reader.read(&decoded) || decoded.isNull()) {
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
             return QStringLiteral("%1 (%2)").arg(reader.errorString(), r.file);
         }
-        replace(r.group, r.n, compact(decoded));
+        replace(r.group, r.n, compact(picture));
     }
     return QString();
 }
