@@ -30,8 +30,8 @@ bool writePng(const QImage& img, const QString& path, QString& error) {
 }
 
 bool writeBmp(const QImage& img, const QString& path, QString& error) {
-    // A picture of few colours (the arenas) is written with a colour table, 8 bits a pixel: a third of the
-    // file for the game to read at start-up, and it keeps the table in memory as it is.
+    // A picture of few colours (the arenas) is written with a colour table, 8 or 4 bits a pixel: a third of
+    // the file or less for the game to read at start-up, and it keeps the table in memory as it is.
     const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
     std::vector<QRgb> colours;
     for (int y = 0; y < rgb.height() && colours.size() <= 256; ++y)
