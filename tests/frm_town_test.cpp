@@ -234,6 +234,13 @@ TEST_F(TownScreens, TournamentListStartsTheFightOfItsStage) {
     press(list, kEnter); // "--->"
     EXPECT_EQ(s.Stage, 1);
     EXPECT_TRUE(list.lblLocked->isVisible());
+    // Pointing at the backdrop, clear of the options, draws the current option's highlight again.
+    list.menu->clearHighlight();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    QTest::mouseMove(list.backdrop, QPoint(400, 200));
+    EXPECT_EQ(list.lbl3[2]->textColor(), GameColor::DarkRed);
+    EXPECT_EQ(list.lbl3[0]->textColor(), GameColor::Black);
     press(list, kLeft);
     press(list, kEnter); // locked: nothing
     EXPECT_TRUE(list.isVisible());

@@ -9,7 +9,6 @@
 #include "ui/game_menu.h"
 #include "ui/navigator.h"
 
-#include <QEvent>
 #include <QFrame>
 
 frmGame::frmGame(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
@@ -17,7 +16,6 @@ frmGame::frmGame(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
     SetupScreen(*this, 419, 313, /*inTaskBar=*/false);
     backdrop = MakePicture(this, 8, 8, 401, 297, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
     backdrop->setMouseTracking(true);
-    backdrop->installEventFilter(this);
 
     LabelStyle heading;
     heading.pointSize = 15.75;
@@ -46,14 +44,8 @@ frmGame::frmGame(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
     menu->setBackItem(kSaveScreenReturnItem);
     menu->setCursor(0);
     connect(menu, &MenuController::activated, this, &frmGame::activate);
+    menu->highlightOnHover(backdrop);
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
-}
-
-bool frmGame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == backdrop && event->type() == QEvent::MouseMove) {
-        menu->highlight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmGame::activate(int item) {

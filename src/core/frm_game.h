@@ -21,9 +21,6 @@ public:
     std::array<GameLabel*, 6> lbl3{}; // five slots, "( Return )"
     MenuController* menu = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void activate(int item);
     GameContext& ctx_;

@@ -12,7 +12,6 @@
 #include "world/frm_map.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFrame>
 
 namespace {
@@ -40,7 +39,6 @@ frmNew::frmNew(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     SetupScreen(*this, 419, 313, /*inTaskBar=*/false);
     backdrop = MakePicture(this, 8, 8, 401, 297, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
     backdrop->setMouseTracking(true);
-    backdrop->installEventFilter(this);
 
     LabelStyle heading;
     heading.pointSize = 14.25;
@@ -103,16 +101,10 @@ frmNew::frmNew(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     menu->setBackItem(Return);
     menu->setCursor(Previous);
     connect(menu, &MenuController::activated, this, &frmNew::activate);
+    menu->highlightOnHover(backdrop);
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
 
     showTrainer();
-}
-
-bool frmNew::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == backdrop && event->type() == QEvent::MouseMove) {
-        menu->highlight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmNew::showTrainer() {

@@ -25,9 +25,6 @@ public:
     std::array<GameLabel*, 4> lbl3{}; // "<---", "(OK)", "--->", "(Return)"
     MenuController* menu = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showTrainer();
     void activate(int item);

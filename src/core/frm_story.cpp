@@ -8,7 +8,6 @@
 #include "ui/game_menu.h"
 #include "ui/navigator.h"
 
-#include <QEvent>
 #include <QFrame>
 
 namespace {
@@ -42,7 +41,6 @@ frmStory::frmStory(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
     SetupScreen(*this, 210, 178, /*inTaskBar=*/false);
     backdrop = MakePicture(this, 8, 8, 193, 161, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
     backdrop->setMouseTracking(true);
-    backdrop->installEventFilter(this);
 
     const ModeMenu& mode = modeMenuFor(ctx.state.FightMode);
     LabelStyle heading;
@@ -70,15 +68,8 @@ frmStory::frmStory(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
     menu->setBackItem(kReturnItem);
     menu->setCursor(0);
     connect(menu, &MenuController::activated, this, &frmStory::activate);
+    menu->highlightOnHover(backdrop);
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
-}
-
-bool frmStory::eventFilter(QObject* watched, QEvent* event) {
-    // Over the backdrop the highlight comes back, as after any redraw of the menu.
-    if (watched == backdrop && event->type() == QEvent::MouseMove) {
-        menu->highlight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmStory::activate(int cursor) {

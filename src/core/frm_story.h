@@ -21,9 +21,6 @@ public:
     std::array<GameLabel*, 3> lbl3{};
     MenuController* menu = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void activate(int cursor);
     GameContext& ctx_;

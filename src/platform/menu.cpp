@@ -4,7 +4,10 @@
 #include "platform/widgets.h"
 
 #include <QKeyEvent>
+#include <QWidget>
+
 #include <QPointer>
+#include <algorithm>
 
 MenuController::MenuController(std::function<MenuKeys()> keys, std::function<void()> onActivate,
                                std::vector<GameLabel*> items, QColor normal, QColor highlight,
@@ -38,6 +41,19 @@ void MenuController::highlight() {
     for (int i = 0; i < count(); ++i) {
         items_[i]->setTextColor(i == cursor_ ? highlight_ : normal_);
     }
+}
+
+void MenuController::highlightOnHover(QWidget* area) {
+    hoverAreas_.push_back(area);
+    area->installEventFilter(this);
+}
+
+bool MenuController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove &&
+        std::find(hoverAreas_.begin(), hoverAreas_.end(), watched) != hoverAreas_.end()) {
+        highlight();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MenuController::clearHighlight() {

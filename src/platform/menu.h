@@ -43,6 +43,12 @@ public:
     // While disabled, keys, hover and clicks do nothing.
     void setActive(bool active) { active_ = active; }
     bool isActive() const { return active_; }
+    // The mouse moving over `area` (a screen's backdrop, which tracks the mouse) redraws the highlight, as
+    // after any redraw of the menu.
+    void highlightOnHover(QWidget* area);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void activated(int index);
@@ -56,6 +62,7 @@ private:
     int cursor_ = 0;
     int backItem_ = -1;
     bool active_ = true;
+    std::vector<QObject*> hoverAreas_;
 };
 
 // Sends every key pressed anywhere inside `screen` to the screen first, as the game's screens expect.

@@ -10,7 +10,6 @@
 #include "ui/navigator.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -47,7 +46,6 @@ frmSaveEdit::frmSaveEdit(GameContext& ctx, QWidget* parent) : QWidget(parent), c
     SetupScreen(*this, 360, 476, /*inTaskBar=*/false);
     picture1 = MakePicture(this, 8, 8, 337, 457, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
     picture1->setMouseTracking(true);
-    picture1->installEventFilter(this);
 
     LabelStyle heading;
     heading.pointSize = 14.25;
@@ -114,6 +112,7 @@ frmSaveEdit::frmSaveEdit(GameContext& ctx, QWidget* parent) : QWidget(parent), c
     menu->setBackItem(kEditorReturnItem);
     menu->setCursor(kEditorReturnItem);
     connect(menu, &MenuController::activated, this, &frmSaveEdit::activate);
+    menu->highlightOnHover(picture1);
     // The keys also reach the focused list or bar afterwards, except the one that closes the editor.
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) {
         const bool menuKey = menu->handleKey(vk);
@@ -137,13 +136,6 @@ frmSaveEdit::frmSaveEdit(GameContext& ctx, QWidget* parent) : QWidget(parent), c
     });
     showModel();
     Combo1->setCurrentIndex(-1);
-}
-
-bool frmSaveEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picture1 && event->type() == QEvent::MouseMove) {
-        menu->highlight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmSaveEdit::activate(int item) {

@@ -37,9 +37,6 @@ public:
     std::array<GameLabel*, 2> lbl3{}; // lbl3(0) "( Return )", lbl3(1) "( Save )"
     MenuController* menu = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void activate(int item);
     void chooseSlot(int index);

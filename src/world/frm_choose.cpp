@@ -10,7 +10,6 @@
 #include "world/in_game_menu.h"
 #include "world/tournaments.h"
 
-#include <QEvent>
 #include <vector>
 
 void FillChickenCard(GameContext& ctx, QWidget* parent, ChickenCardControls& card, int slot,
@@ -48,7 +47,6 @@ frmChoose::frmChoose(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     setObjectName(ScreenName(ScreenId::Choose));
     SetupScreen(*this, 411, 374, /*inTaskBar=*/false);
     backdrop = MakeBackdrop(ctx, this, 0, 0, 411, 374);
-    backdrop->installEventFilter(this);
     lblTitle = MakeText(this, 24, 16, ChooserTitle(ctx.state), 14.25, true);
     Line1 = MakeRule(this, 24, 386, 48);
     const int xs[] = {32, 136, 240};
@@ -65,14 +63,8 @@ frmChoose::frmChoose(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     menu->setCursor(0);
     menu->clearHighlight();
     connect(menu, &MenuController::activated, this, &frmChoose::activate);
+    menu->highlightOnHover(backdrop);
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
-}
-
-bool frmChoose::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == backdrop && event->type() == QEvent::MouseMove) {
-        menu->highlight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmChoose::activate(int option) {

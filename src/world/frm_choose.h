@@ -33,9 +33,6 @@ public:
     std::array<GameLabel*, 4> lbl3{}; // "(OK)" under each card, "(Cancel)"
     MenuController* menu = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void activate(int option);
     GameContext& ctx_;

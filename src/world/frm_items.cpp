@@ -9,13 +9,10 @@
 #include "world/frm_town_parts.h"
 #include "world/town_services.h"
 
-#include <QEvent>
-
 frmItems::frmItems(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(ScreenName(ScreenId::Items));
     SetupScreen(*this, 210, 149, /*inTaskBar=*/false);
     backdrop = MakeBackdrop(ctx, this, 0, 0, 210, 149);
-    backdrop->installEventFilter(this);
     lblTitle = MakeText(this, 24, 16, kSnackShopTitle, 14.25, true);
     Line1 = MakeRule(this, 24, 185, 48);
     lbl3[0] = MakeText(this, 105, 64, kBuySnackCaption, 12, true, true);
@@ -24,14 +21,8 @@ frmItems::frmItems(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
     menu->setBackItem(kShopOkOption);
     menu->setCursor(0);
     connect(menu, &MenuController::activated, this, &frmItems::activate);
+    menu->highlightOnHover(backdrop);
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
-}
-
-bool frmItems::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == backdrop && event->type() == QEvent::MouseMove) {
-        menu->highlight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmItems::activate(int option) {

@@ -21,9 +21,6 @@ public:
     std::array<GameLabel*, 2> lbl3{}; // "Buy 1 Snack - $5", "( OK )"
     MenuController* menu = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void activate(int option);
     GameContext& ctx_;

@@ -9,13 +9,10 @@
 #include "world/frm_town_parts.h"
 #include "world/town_services.h"
 
-#include <QEvent>
-
 frmKill::frmKill(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(ScreenName(ScreenId::Kill));
     SetupScreen(*this, 210, 212, /*inTaskBar=*/false);
     backdrop = MakeBackdrop(ctx, this, 0, 0, 210, 212);
-    backdrop->installEventFilter(this);
     lblTitle = MakeText(this, 24, 16, ServiceTitle(ctx.state), 14.25, true);
     Line1 = MakeRule(this, 24, 185, 48);
     for (int i = 0; i < 3; ++i) {
@@ -27,14 +24,8 @@ frmKill::frmKill(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
     menu->setBackItem(kServiceOkOption);
     menu->setCursor(0);
     connect(menu, &MenuController::activated, this, &frmKill::activate);
+    menu->highlightOnHover(backdrop);
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
-}
-
-bool frmKill::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == backdrop && event->type() == QEvent::MouseMove) {
-        menu->highlight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmKill::activate(int option) {

@@ -9,13 +9,10 @@
 #include "world/frm_town_parts.h"
 #include "world/in_game_menu.h"
 
-#include <QEvent>
-
 frmOptions2::frmOptions2(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(ScreenName(ScreenId::Options2));
     SetupScreen(*this, 419, 313, /*inTaskBar=*/false);
     backdrop = MakeBackdrop(ctx, this, 8, 8, 401, 297);
-    backdrop->installEventFilter(this);
     lblTitle = MakeText(this, 24, 24, kGameMenuTitle, 15.75, true);
     Line1 = MakeRule(this, 24, 392, 56);
     for (int i = 0; i < int(lbl3.size()); ++i) {
@@ -26,14 +23,8 @@ frmOptions2::frmOptions2(GameContext& ctx, QWidget* parent) : QWidget(parent), c
     menu->setBackItem(GameMenuOption::Return);
     menu->setCursor(0);
     connect(menu, &MenuController::activated, this, &frmOptions2::activate);
+    menu->highlightOnHover(backdrop);
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
-}
-
-bool frmOptions2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == backdrop && event->type() == QEvent::MouseMove) {
-        menu->highlight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmOptions2::activate(int option) {

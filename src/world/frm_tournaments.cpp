@@ -10,8 +10,6 @@
 #include "world/frm_town_parts.h"
 #include "world/tournaments.h"
 
-#include <QEvent>
-
 namespace {
 const QColor kLockColor{192, 64, 0};
 } // namespace
@@ -20,7 +18,6 @@ frmTournaments::frmTournaments(GameContext& ctx, QWidget* parent) : QWidget(pare
     setObjectName(ScreenName(ScreenId::Tournaments));
     SetupScreen(*this, 409, 313, /*inTaskBar=*/false);
     backdrop = MakeBackdrop(ctx, this, 0, 0, 409, 313);
-    backdrop->installEventFilter(this);
     lblTitle = MakeText(this, 16, 16, kTournamentListTitle, 15.75, true);
     Line1 = MakeRule(this, 16, 392, 48);
     imgWorld = MakePicture(this, 16, 56, 231, 209);
@@ -44,16 +41,10 @@ frmTournaments::frmTournaments(GameContext& ctx, QWidget* parent) : QWidget(pare
     menu->setCursor(0);
     menu->clearHighlight();
     connect(menu, &MenuController::activated, this, &frmTournaments::activate);
+    menu->highlightOnHover(backdrop);
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
     OpenTournamentList(ctx.state);
     showStage();
-}
-
-bool frmTournaments::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == backdrop && event->type() == QEvent::MouseMove) {
-        menu->highlight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmTournaments::showStage() {

@@ -10,8 +10,6 @@
 #include "world/frm_town_parts.h"
 #include "world/tournaments.h"
 
-#include <QEvent>
-
 namespace {
 const QColor kLockColor{192, 64, 0};
 } // namespace
@@ -20,7 +18,6 @@ frmWorlds::frmWorlds(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     setObjectName(ScreenName(ScreenId::Worlds));
     SetupScreen(*this, 419, 313, /*inTaskBar=*/false);
     backdrop = MakeBackdrop(ctx, this, 0, 0, 419, 313);
-    backdrop->installEventFilter(this);
     lblTitle = MakeText(this, 16, 16, kAreaListTitle, 15.75, true);
     Line1 = MakeRule(this, 16, 400, 48);
     imgWorld = MakePicture(this, 16, 56, 231, 209);
@@ -40,15 +37,9 @@ frmWorlds::frmWorlds(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     menu->setCursor(0);
     menu->clearHighlight();
     connect(menu, &MenuController::activated, this, &frmWorlds::activate);
+    menu->highlightOnHover(backdrop);
     InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
     showArea(kTownAreaIndex);
-}
-
-bool frmWorlds::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == backdrop && event->type() == QEvent::MouseMove) {
-        menu->highlight();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmWorlds::showArea(int index) {
