@@ -67,8 +67,5 @@ void frmGame::activate(int item) {
 
 void ShowGame(GameContext& ctx) {
     frmGame screen(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::Game, &screen);
-    }
-    ctx.dialogs->showModal(screen);
+    ShowModalScreen(ctx, ScreenId::Game, screen);
 }

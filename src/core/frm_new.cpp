@@ -167,8 +167,5 @@ void frmNew::start() {
 
 void ShowNew(GameContext& ctx) {
     frmNew screen(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::New, &screen);
-    }
-    ctx.dialogs->showModal(screen);
+    ShowModalScreen(ctx, ScreenId::New, screen);
 }

@@ -239,8 +239,5 @@ void frmOptions::activateItem(int index) {
 
 void ShowOptions(GameContext& ctx) {
     frmOptions screen(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::Options, &screen);
-    }
-    ctx.dialogs->showModal(screen);
+    ShowModalScreen(ctx, ScreenId::Options, screen);
 }

@@ -89,8 +89,5 @@ void frmStory::activate(int cursor) {
 
 void ShowStory(GameContext& ctx) {
     frmStory story(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::Story, &story);
-    }
-    ctx.dialogs->showModal(story);
+    ShowModalScreen(ctx, ScreenId::Story, story);
 }

@@ -38,8 +38,5 @@ void frmIntro::finish(CutsceneEnd end) {
 
 void ShowIntro(GameContext& ctx) {
     frmIntro screen(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::Intro, &screen);
-    }
-    ctx.dialogs->showModal(screen);
+    ShowModalScreen(ctx, ScreenId::Intro, screen);
 }

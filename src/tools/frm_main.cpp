@@ -225,8 +225,5 @@ void frmMain::showPreview(int tile) {
 
 void ShowMapEditor(GameContext& ctx) {
     frmMain editor(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::MapEditor, &editor);
-    }
-    ctx.dialogs->showModal(editor);
+    ShowModalScreen(ctx, ScreenId::MapEditor, editor);
 }

@@ -210,8 +210,5 @@ void frmSaveEdit::showModel() {
 
 void ShowSaveEdit(GameContext& ctx) {
     frmSaveEdit editor(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::SaveEdit, &editor);
-    }
-    ctx.dialogs->showModal(editor);
+    ShowModalScreen(ctx, ScreenId::SaveEdit, editor);
 }

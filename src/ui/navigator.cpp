@@ -77,3 +77,10 @@ void OpenScreen(GameContext& ctx, ScreenId id) {
         ctx.navigator->open(id);
     }
 }
+
+void ShowModalScreen(GameContext& ctx, ScreenId id, QWidget& screen) {
+    if (ctx.navigator) {
+        ctx.navigator->add(id, &screen);
+    }
+    ctx.dialogs->showModal(screen);
+}

@@ -86,3 +86,6 @@ void RegisterScreens(Navigator& navigator);
 
 // Opens a screen through the context's navigator; nothing when there is none.
 void OpenScreen(GameContext& ctx, ScreenId id);
+
+// Shows `screen` modally as screen `id`, known to the navigator (when there is one) while it is up.
+void ShowModalScreen(GameContext& ctx, ScreenId id, QWidget& screen);

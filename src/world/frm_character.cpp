@@ -59,8 +59,5 @@ void frmCharacter::finish() {
 
 void ShowCharacter(GameContext& ctx) {
     frmCharacter status(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::Character, &status);
-    }
-    ctx.dialogs->showModal(status);
+    ShowModalScreen(ctx, ScreenId::Character, status);
 }

@@ -89,8 +89,5 @@ void frmChoose::activate(int option) {
 
 void ShowChoose(GameContext& ctx) {
     frmChoose chooser(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::Choose, &chooser);
-    }
-    ctx.dialogs->showModal(chooser);
+    ShowModalScreen(ctx, ScreenId::Choose, chooser);
 }

@@ -39,8 +39,5 @@ void frmItems::activate(int option) {
 
 void ShowItems(GameContext& ctx) {
     frmItems shop(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::Items, &shop);
-    }
-    ctx.dialogs->showModal(shop);
+    ShowModalScreen(ctx, ScreenId::Items, shop);
 }

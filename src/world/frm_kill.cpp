@@ -45,8 +45,5 @@ void frmKill::activate(int option) {
 
 void ShowKill(GameContext& ctx) {
     frmKill service(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::Kill, &service);
-    }
-    ctx.dialogs->showModal(service);
+    ShowModalScreen(ctx, ScreenId::Kill, service);
 }

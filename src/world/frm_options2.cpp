@@ -54,8 +54,5 @@ void frmOptions2::activate(int option) {
 
 void ShowOptions2(GameContext& ctx) {
     frmOptions2 gameMenu(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::Options2, &gameMenu);
-    }
-    ctx.dialogs->showModal(gameMenu);
+    ShowModalScreen(ctx, ScreenId::Options2, gameMenu);
 }

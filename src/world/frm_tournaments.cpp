@@ -88,8 +88,5 @@ void frmTournaments::activate(int option) {
 
 void ShowTournaments(GameContext& ctx) {
     frmTournaments list(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::Tournaments, &list);
-    }
-    ctx.dialogs->showModal(list);
+    ShowModalScreen(ctx, ScreenId::Tournaments, list);
 }

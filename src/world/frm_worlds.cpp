@@ -96,8 +96,5 @@ void frmWorlds::enter() {
 
 void ShowWorlds(GameContext& ctx) {
     frmWorlds list(ctx);
-    if (ctx.navigator) {
-        ctx.navigator->add(ScreenId::Worlds, &list);
-    }
-    ctx.dialogs->showModal(list);
+    ShowModalScreen(ctx, ScreenId::Worlds, list);
 }
