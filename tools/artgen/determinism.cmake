@@ -1,11 +1,17 @@
 # Draws every picture twice into separate folders and fails unless both runs
 # wrote the same files with the same bytes: the art must not depend on the
-# clock or on unseeded randomness.
+# clock, on unseeded randomness or on memory nobody wrote. Each run gets the
+# heap filled with its own byte (glibc's and AddressSanitizer's allocators),
+# so an uninitialised byte reaching a file shows as a difference.
 #   cmake -DARTGEN=<artgen> -DWORK=<scratch folder> -P determinism.cmake
 
+set(fill_first 85)
+set(fill_second 170)
 foreach(run first second)
   file(REMOVE_RECURSE ${WORK}/${run})
-  execute_process(COMMAND ${ARTGEN} ${WORK}/${run}/art ${WORK}/${run}/graphics RESULT_VARIABLE rc)
+  set(asan "$ENV{ASAN_OPTIONS}:max_malloc_fill_size=1073741824:malloc_fill_byte=${fill_${run}}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env MALLOC_PERTURB_=${fill_${run}} ASAN_OPTIONS=${asan}
+                          ${ARTGEN} ${WORK}/${run}/art ${WORK}/${run}/graphics RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "artgen failed on the ${run} run (${rc})")
   endif()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -14,6 +15,18 @@
 #include <unistd.h>
 
 namespace art {
+namespace {
+
+bool writeWith(const QImage& img, const QString& path, const char* format, QString& error) {
+    QImageWriter w(path, format);
+    if (!w.write(img)) {
+        error = path + ": " + w.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool writePng(const QImage& img, const QString& path, QString& error) {
     // Pictures without transparency are written without an alpha channel.
@@ -21,12 +34,7 @@ bool writePng(const QImage& img, const QString& path, QString& error) {
     for (int y = 0; y < img.height() && opaque; ++y)
         for (int x = 0; x < img.width() && opaque; ++x)
             opaque = qAlpha(img.pixel(x, y)) == 255;
-    QImageWriter w(path, "png");
-    if (!w.write(opaque ? img.convertToFormat(QImage::Format_RGB32) : img)) {
-        error = path + ": " + w.errorString();
-        return false;
-    }
-    return true;
+    return writeWith(opaque ? img.convertToFormat(QImage::Format_RGB32) : img, path, "png", error);
 }
 
 bool writeBmp(const QImage& img, const QString& path, QString& error) {
@@ -38,17 +46,20 @@ bool writeBmp(const QImage& img, const QString& path, QString& error) {
         for (int x = 0; x < rgb.width() && colours.size() <= 256; ++x)
             if (std::find(colours.begin(), colours.end(), rgb.pixel(x, y)) == colours.end())
                 colours.push_back(rgb.pixel(x, y));
-    const QImage out =
-        colours.size() <= 256
-            ? rgb.convertToFormat(QImage::Format_Indexed8, QList<QRgb>(colours.begin(), colours.end()),
-                                  Qt::ThresholdDither | Qt::AvoidDither)
-            : rgb;
-    QImageWriter w(path, "bmp");
-    if (!w.write(out)) {
-        error = path + ": " + w.errorString();
-        return false;
+    if (colours.size() > 256)
+        return writeWith(rgb, path, "bmp", error);
+    // The writer copies whole rows, padding included, so the padding is zeroed here: a fresh image leaves it
+    // as whatever the heap held and the file would change from run to run.
+    QImage out(rgb.size(), QImage::Format_Indexed8);
+    std::memset(out.bits(), 0, size_t(out.sizeInBytes()));
+    out.setColorTable(QList<QRgb>(colours.begin(), colours.end()));
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* line = out.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x)
+            line[x] = uchar(std::find(colours.begin(), colours.end(), in[x]) - colours.begin());
     }
-    return true;
+    return writeWith(out, path, "bmp", error);
 }
 
 bool writeJpeg(const QImage& img, const QString& path, int quality, QString& error) {
