@@ -170,6 +170,20 @@ TEST(PictureLibrary, ReplaceablePicturesKeepEveryPixelInLessMemory) {
     }
 }
 
+TEST(PictureLibrary, OnlyTheLatestArenaPixmapIsKept) {
+    PictureLibrary lib;
+    ASSERT_TRUE(lib.loadReplaceable(QStringLiteral(VORLUND_OUT_DIR "/"), {}).isEmpty());
+    const QPixmap first = lib.pixmap(PicGroup::battle, 0);
+    const qint64 portrait = lib.pixmap(PicGroup::img, 3).cacheKey();
+    EXPECT_EQ(lib.pixmap(PicGroup::battle, 0).cacheKey(), first.cacheKey()) << "asked again, converted once";
+    for (int n = 1; n <= 11; ++n) {
+        EXPECT_EQ(lib.pixmap(PicGroup::battle, n).size(), QSize(719, 401)) << n;
+    }
+    EXPECT_NE(lib.pixmap(PicGroup::battle, 0).cacheKey(), first.cacheKey()) << "the first arena was let go";
+    EXPECT_EQ(lib.pixmap(PicGroup::img, 3).cacheKey(), portrait) << "other pictures stay converted";
+    EXPECT_FALSE(first.isNull()) << "a copy taken earlier still draws";
+}
+
 namespace {
 // Relative luminance of an sRGB colour.
 double luminance(QRgb c) {

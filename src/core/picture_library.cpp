@@ -211,6 +211,11 @@ const QPixmap& PictureLibrary::pixmap(PicGroup group, int n) const {
         if (source.isNull()) {
             return nullPixmap();
         }
+        if (group == PicGroup::battle) {
+            // An arena is 1.15 MB as a pixmap and a screen shows one at a time; a label showing one keeps
+            // its own copy, so only the latest stays here.
+            pixmaps_.removeIf([](const auto& entry) { return entry.key() / 1000 == int(PicGroup::battle); });
+        }
         it = pixmaps_.insert(k, QPixmap::fromImage(source));
     }
     return *it;

@@ -34,7 +34,8 @@ public:
 
     // Picture n of a group; a null image for an entry that holds no picture (img 5, img8 5).
     const QImage& image(PicGroup group, int n) const;
-    // The same as a pixmap, converted once.
+    // The same as a pixmap, converted once; of the arenas only the latest asked for is kept, so a caller
+    // copies the pixmap (as a label does) rather than holding the reference.
     const QPixmap& pixmap(PicGroup group, int n) const;
     void replace(PicGroup group, int n, const QImage& picture);
 
