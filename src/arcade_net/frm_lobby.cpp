@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <span>
+
 namespace {
 
 // Where a lobby's controls stand; the two lobbies differ only in geometry and in what the client lacks.
@@ -102,10 +104,10 @@ LabelStyle Caption() {
     return style;
 }
 
-template <std::size_t N> QStringList ListOf(const std::array<const char*, N>& items, std::size_t count = N) {
+QStringList ListOf(std::span<const char* const> items) {
     QStringList list;
-    for (std::size_t i = 0; i < count; ++i) {
-        list << QString::fromLatin1(items[i]);
+    for (const char* item : items) {
+        list << QString::fromLatin1(item);
     }
     return list;
 }
@@ -225,7 +227,7 @@ void frmLobby::build() {
     // The opponent's row shares its column captions with the own chicken's.
     lbl8[8] = MakeLabel(this, x0, l.opponentY - 24, 0, 0, QStringLiteral("[Opponent's Chicken]"), section);
 
-    Combo7 = MakeCombo(this, x0, l.ownY, ListOf(kLobbyTrainerList, kOwnTrainerCount));
+    Combo7 = MakeCombo(this, x0, l.ownY, ListOf(std::span(kLobbyTrainerList).first(kOwnTrainerCount)));
     Combo5 = MakeCombo(this, kColumnX1, l.ownY, ListOf(kLobbyTypeList));
     Combo8 = MakeCombo(this, kColumnX2, l.ownY, ListOf(kLobbyRankList));
     Combo1 = MakeCombo(this, x0, l.optionsY, ListOf(kLobbyGameTypeList));
