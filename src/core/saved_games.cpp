@@ -87,41 +87,18 @@ bool NameReadsBack(const QString& name) {
 bool LoadSlotTitles(GameContext& ctx) {
     const QString path = AppFile(ctx, kTitlesFile);
     if (!FileExists(path)) {
-        TextFileWriter out;
-        out.printText(kTitlesHeader);
-        for (int i = 0; i < kSaveSlotCount; ++i) {
-            out.printText(kEmptySlotTitle);
-        }
-        if (!out.saveTo(path)) {
+        std::array<QString, kSaveSlotCount> empty;
+        empty.fill(kEmptySlotTitle);
+        if (!WriteTextLines(path, kTitlesHeader, empty)) {
             return false;
         }
     }
-    std::optional<TextFileReader> in = TextFileReader::open(path);
-    if (!in) {
-        return false;
-    }
-    QString header;
-    std::array<QString, kSaveSlotCount> titles;
-    if (!in->readText(header)) {
-        return false;
-    }
-    for (QString& title : titles) {
-        // A title that could not be written back as it is (a quoted one spanning lines) is damage.
-        if (!in->readText(title) || !NameReadsBack(title)) {
-            return false;
-        }
-    }
-    ctx.state.SaveSlotNames = titles;
-    return true;
+    // A title that could not be written back as it is (a quoted one spanning lines) is damage.
+    return ReadTextLines(path, ctx.state.SaveSlotNames, NameReadsBack);
 }
 
 bool WriteSlotTitles(const GameContext& ctx) {
-    TextFileWriter out;
-    out.printText(kTitlesHeader);
-    for (const QString& title : ctx.state.SaveSlotNames) {
-        out.printText(title);
-    }
-    return out.saveTo(AppFile(ctx, kTitlesFile));
+    return WriteTextLines(AppFile(ctx, kTitlesFile), kTitlesHeader, ctx.state.SaveSlotNames);
 }
 
 QString SavedGamePath(const GameContext& ctx, int slot) {

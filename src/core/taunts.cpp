@@ -48,28 +48,9 @@ bool LoadTaunts(GameContext& ctx) {
     GameState& s = ctx.state;
     s.DefaultTaunts = BuiltInTaunts();
     const QString path = AppFile(ctx, kTauntFile);
-    if (!FileExists(path)) {
-        TextFileWriter out;
-        out.printText(kTauntHeader);
-        for (const QString& taunt : s.DefaultTaunts) {
-            out.printText(taunt);
-        }
-        if (!out.saveTo(path)) {
-            return false;
-        }
-    }
-    std::optional<TextFileReader> in = TextFileReader::open(path);
-    if (!in) {
+    if (!FileExists(path) && !WriteTextLines(path, kTauntHeader, s.DefaultTaunts)) {
         return false;
     }
-    QString header;
-    if (!in->readText(header)) {
-        return false;
-    }
-    for (QString& taunt : s.TauntTexts) {
-        if (!in->readText(taunt) || taunt.contains(QLatin1Char('^'))) {
-            return false;
-        }
-    }
-    return true;
+    return ReadTextLines(path, s.TauntTexts,
+                         [](const QString& taunt) { return !taunt.contains(QLatin1Char('^')); });
 }

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 bool isLineEnd(char c) {
@@ -183,4 +185,30 @@ bool TextFileReader::readByte(std::uint8_t& out) {
 
 bool FileExists(const QString& path) {
     return QFileInfo(path).isFile();
+}
+
+bool WriteTextLines(const QString& path, const QString& header, std::span<const QString> lines) {
+    TextFileWriter out;
+    out.printText(header);
+    for (const QString& line : lines) {
+        out.printText(line);
+    }
+    return out.saveTo(path);
+}
+
+bool ReadTextLines(const QString& path, std::span<QString> lines,
+                   const std::function<bool(const QString&)>& valid) {
+    std::optional<TextFileReader> in = TextFileReader::open(path);
+    QString header;
+    if (!in || !in->readText(header)) {
+        return false;
+    }
+    std::vector<QString> read(lines.size());
+    for (QString& line : read) {
+        if (!in->readText(line) || !valid(line)) {
+            return false;
+        }
+    }
+    std::move(read.begin(), read.end(), lines.begin());
+    return true;
 }

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 
 // Writes the game's data files: numbers as " 39 " / "-5 ", texts as they are, every line ended by CR LF.
 class TextFileWriter {
@@ -48,3 +50,10 @@ private:
 };
 
 bool FileExists(const QString& path);
+
+// Files of a header line and then one text a line: written whole, read back all or nothing.
+bool WriteTextLines(const QString& path, const QString& header, std::span<const QString> lines);
+// Reads the header and one text into each of `lines`, each accepted by `valid`; on a failure `lines` is left
+// as it was.
+[[nodiscard]] bool ReadTextLines(const QString& path, std::span<QString> lines,
+                                 const std::function<bool(const QString&)>& valid);
