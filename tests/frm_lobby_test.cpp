@@ -18,22 +18,11 @@
 #include "core/tables.h"
 #include "fight/frm_fight.h"
 #include "platform/widgets.h"
+#include "support/loopback.h"
 #include "support/test_game.h"
 #include "ui/navigator.h"
 
 namespace {
-
-constexpr int kWaitMs = 5000;
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool WaitFor(const std::function<bool()>& done) {
-    return QTest::qWaitFor(done, kWaitMs);
-}
 
 void Click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(2, 2));
@@ -80,7 +69,7 @@ protected:
 
     void Connect() {
         frmLobby& c = *Client();
-        c.txtIP->setText(QStringLiteral("127.0.0.1"));
+        c.txtIP->setText(kLoopback);
         c.txtPort->setText(port);
         Click(c.lbl3[2]);
         ASSERT_TRUE(WaitFor([&] {
@@ -241,7 +230,7 @@ TEST_F(FrmLobbyTest, SettingsApprovalsChatAndTheWholeMatch) {
     EXPECT_NE(Client(), c);
     EXPECT_EQ(Server()->Label1->text(), QStringLiteral("Waiting for client to connect..."));
     EXPECT_EQ(Client()->Label1->text(), QStringLiteral("Waiting to connect . . ."));
-    EXPECT_EQ(Client()->txtIP->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Client()->txtIP->text(), kLoopback);
     EXPECT_EQ(Client()->txtPort->text(), port);
     EXPECT_EQ(host.state().NetFightActive, kFalse);
     EXPECT_EQ(host.sound.music.back(), 2);
@@ -267,7 +256,7 @@ TEST_F(FrmLobbyTest, ALostPeerClosesTheOtherLobbyWithItsMessage) {
 
 TEST_F(FrmLobbyTest, RefusedConnectionAndPortInUse) {
     frmLobby& c = *Client();
-    c.txtIP->setText(QStringLiteral("127.0.0.1"));
+    c.txtIP->setText(kLoopback);
     c.txtPort->setText(QString::number(FreePort()));
     QTest::keyClick(c.txtIP, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return !client.dialogs.messages.empty(); }));

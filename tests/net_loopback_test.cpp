@@ -10,26 +10,13 @@
 #include "arcade_net/net_lobby.h"
 #include "core/tables.h"
 #include "support/lobby_recorder.h"
+#include "support/loopback.h"
 #include "support/net_fight_rig.h"
 #include "support/test_game.h"
 
 #include <memory>
 
 namespace {
-
-constexpr int kWaitMs = 5000;
-const QString kLoopback = QStringLiteral("127.0.0.1");
-
-// A port nothing listens on right now.
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool WaitFor(const std::function<bool()>& done) {
-    return QTest::qWaitFor(done, kWaitMs);
-}
 
 // One copy of the game: its lobby over a real socket, and the networked fight the way a screen runs it
 // (created by the countdown or by the first early fight message).

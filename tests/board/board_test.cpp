@@ -2,6 +2,7 @@
 // engine: it goes through the board module exactly as the game does.
 #include <gtest/gtest.h>
 
+#include "support/loopback.h"
 #include "support/test_game.h"
 #include "tools/board_module.h"
 #include "tools/frm_magazine.h"
@@ -139,13 +140,8 @@ TEST(CommunityBoardPage, LoadsTheLocalPageAndCloses) {
 }
 
 TEST(CommunityBoardPage, UnreachableBoardStillClosesCleanly) {
-    // A port that was free a moment ago: nothing listens there now.
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
-    }
+    const quint16 port = FreePort();
+    ASSERT_NE(port, 0);
     TestGame game;
     const BoardRun run =
         runBoard(game, QStringLiteral("http://127.0.0.1:%1/vorlund/chat/shoutbox.php").arg(port));
