@@ -39,13 +39,9 @@ frmGame::frmGame(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
     back.pointSize = 14.25;
     lbl3[kSaveScreenReturnItem] = MakeLabel(this, 169, 272, 0, 0, kSaveScreenReturn, back);
 
-    menu = MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2], lbl3[3], lbl3[4], lbl3[5]}, GameColor::Black,
-                        GameColor::DarkRed, this);
-    menu->setBackItem(kSaveScreenReturnItem);
-    menu->setCursor(0);
+    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3], lbl3[4], lbl3[5]},
+                          kSaveScreenReturnItem, 0, backdrop);
     connect(menu, &MenuController::activated, this, &frmGame::activate);
-    menu->highlightOnHover(backdrop);
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
 }
 
 void frmGame::activate(int item) {

@@ -96,13 +96,8 @@ frmNew::frmNew(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
         lbl3[i] = MakeLabel(this, itemX[i], 272, 0, 0, QString::fromLatin1(items[i]), item);
     }
 
-    menu =
-        MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, GameColor::Black, GameColor::DarkRed, this);
-    menu->setBackItem(Return);
-    menu->setCursor(Previous);
+    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, Return, Previous, backdrop);
     connect(menu, &MenuController::activated, this, &frmNew::activate);
-    menu->highlightOnHover(backdrop);
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
 
     showTrainer();
 }

@@ -64,12 +64,8 @@ frmStory::frmStory(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
     }
     lbl3[kReturnItem] = MakeLabel(this, 80, 144, 0, 0, QStringLiteral("Return"), choice);
 
-    menu = MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2]}, GameColor::Black, GameColor::DarkRed, this);
-    menu->setBackItem(kReturnItem);
-    menu->setCursor(0);
+    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2]}, kReturnItem, 0, backdrop);
     connect(menu, &MenuController::activated, this, &frmStory::activate);
-    menu->highlightOnHover(backdrop);
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
 }
 
 void frmStory::activate(int cursor) {

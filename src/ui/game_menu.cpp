@@ -2,6 +2,7 @@
 
 #include "core/game_context.h"
 #include "core/sound.h"
+#include "platform/widgets.h"
 
 MenuController* MakeGameMenu(GameContext& ctx, std::vector<GameLabel*> items, QColor normal, QColor highlight,
                              QObject* parent) {
@@ -11,4 +12,14 @@ MenuController* MakeGameMenu(GameContext& ctx, std::vector<GameLabel*> items, QC
     };
     return new MenuController(
         keys, [&ctx] { PlaySelectSound(ctx); }, std::move(items), normal, highlight, parent);
+}
+
+MenuController* MakeScreenMenu(GameContext& ctx, QWidget& screen, std::vector<GameLabel*> items, int backItem,
+                               int cursor, QWidget* hoverArea) {
+    MenuController* menu = MakeGameMenu(ctx, std::move(items), GameColor::Black, GameColor::DarkRed, &screen);
+    menu->setBackItem(backItem);
+    menu->setCursor(cursor);
+    menu->highlightOnHover(hoverArea);
+    InstallKeyPreview(screen, [menu](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
+    return menu;
 }

@@ -58,13 +58,9 @@ frmChoose::frmChoose(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     }
     lbl3[kChooserCancelOption] = MakeText(this, 330, 336, kChooserCancelCaption, 12, true);
     menu =
-        MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, GameColor::Black, GameColor::DarkRed, this);
-    menu->setBackItem(kChooserCancelOption);
-    menu->setCursor(0);
+        MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, kChooserCancelOption, 0, backdrop);
     menu->clearHighlight();
     connect(menu, &MenuController::activated, this, &frmChoose::activate);
-    menu->highlightOnHover(backdrop);
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
 }
 
 void frmChoose::activate(int option) {

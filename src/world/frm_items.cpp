@@ -17,12 +17,8 @@ frmItems::frmItems(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
     Line1 = MakeRule(this, 24, 185, 48);
     lbl3[0] = MakeText(this, 105, 64, kBuySnackCaption, 12, true, true);
     lbl3[1] = MakeText(this, 105, 104, kOkCaption, 12, true, true);
-    menu = MakeGameMenu(ctx, {lbl3[0], lbl3[1]}, GameColor::Black, GameColor::DarkRed, this);
-    menu->setBackItem(kShopOkOption);
-    menu->setCursor(0);
+    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1]}, kShopOkOption, 0, backdrop);
     connect(menu, &MenuController::activated, this, &frmItems::activate);
-    menu->highlightOnHover(backdrop);
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
 }
 
 void frmItems::activate(int option) {

@@ -19,13 +19,8 @@ frmKill::frmKill(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
         lbl3[i] = MakeText(this, 105, 64 + 28 * i, ServiceOptionCaption(ctx.state, i), 11.25, true, true);
     }
     lbl3[kServiceOkOption] = MakeText(this, 105, 168, kOkCaption, 12, true, true);
-    menu =
-        MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, GameColor::Black, GameColor::DarkRed, this);
-    menu->setBackItem(kServiceOkOption);
-    menu->setCursor(0);
+    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, kServiceOkOption, 0, backdrop);
     connect(menu, &MenuController::activated, this, &frmKill::activate);
-    menu->highlightOnHover(backdrop);
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
 }
 
 void frmKill::activate(int option) {

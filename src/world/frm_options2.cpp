@@ -18,13 +18,9 @@ frmOptions2::frmOptions2(GameContext& ctx, QWidget* parent) : QWidget(parent), c
     for (int i = 0; i < int(lbl3.size()); ++i) {
         lbl3[i] = MakeText(this, 209, 72 + 36 * i, kGameMenuOptions[i], 14.25, false, true);
     }
-    menu = MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2], lbl3[3], lbl3[4], lbl3[5]}, GameColor::Black,
-                        GameColor::DarkRed, this);
-    menu->setBackItem(GameMenuOption::Return);
-    menu->setCursor(0);
+    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3], lbl3[4], lbl3[5]},
+                          GameMenuOption::Return, 0, backdrop);
     connect(menu, &MenuController::activated, this, &frmOptions2::activate);
-    menu->highlightOnHover(backdrop);
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
 }
 
 void frmOptions2::activate(int option) {

@@ -35,14 +35,9 @@ frmTournaments::frmTournaments(GameContext& ctx, QWidget* parent) : QWidget(pare
     for (int i = 0; i < 4; ++i) {
         lbl3[i] = MakeText(this, xs[i], 276, kListOptions[i], 12, true);
     }
-    menu =
-        MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, GameColor::Black, GameColor::DarkRed, this);
-    menu->setBackItem(ListOption::Return);
-    menu->setCursor(0);
+    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, ListOption::Return, 0, backdrop);
     menu->clearHighlight();
     connect(menu, &MenuController::activated, this, &frmTournaments::activate);
-    menu->highlightOnHover(backdrop);
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
     OpenTournamentList(ctx.state);
     showStage();
 }

@@ -30,15 +30,10 @@ frmWorlds::frmWorlds(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     for (int i = 0; i < 4; ++i) {
         lbl3[i] = MakeText(this, xs[i], 276, kListOptions[i], 12, true);
     }
-    menu =
-        MakeGameMenu(ctx, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, GameColor::Black, GameColor::DarkRed, this);
-    menu->setBackItem(ListOption::Return);
+    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, ListOption::Return, 0, backdrop);
     // Option 0 is current, but nothing is drawn highlighted until the player moves or points.
-    menu->setCursor(0);
     menu->clearHighlight();
     connect(menu, &MenuController::activated, this, &frmWorlds::activate);
-    menu->highlightOnHover(backdrop);
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return menu->handleKey(vk); });
     showArea(kTownAreaIndex);
 }
 
