@@ -22,15 +22,7 @@ frmItems::frmItems(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
 }
 
 void frmItems::activate(int option) {
-    const ServiceResult result = ActivateSnackShop(ctx_.state, option);
-    if (!result.closes) {
-        return;
-    }
-    menu->setActive(false);
-    close();
-    if (!result.message.isEmpty()) {
-        ShowStoryMessage(ctx_, result.message);
-    }
+    FinishService(ctx_, *this, *menu, ActivateSnackShop(ctx_.state, option));
 }
 
 void ShowItems(GameContext& ctx) {

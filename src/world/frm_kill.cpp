@@ -24,18 +24,7 @@ frmKill::frmKill(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
 }
 
 void frmKill::activate(int option) {
-    const ServiceResult result = ActivateService(ctx_.state, option, *ctx_.dialogs);
-    if (result.sound >= 0 && ctx_.sound) {
-        ctx_.sound->playEffect(result.sound);
-    }
-    if (!result.closes) {
-        return;
-    }
-    menu->setActive(false);
-    close();
-    if (!result.message.isEmpty()) {
-        ShowStoryMessage(ctx_, result.message);
-    }
+    FinishService(ctx_, *this, *menu, ActivateService(ctx_.state, option, *ctx_.dialogs));
 }
 
 void ShowKill(GameContext& ctx) {

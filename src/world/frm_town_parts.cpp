@@ -1,7 +1,10 @@
 #include "world/frm_town_parts.h"
 
 #include "core/game_context.h"
+#include "core/sound.h"
+#include "platform/menu.h"
 #include "platform/widgets.h"
+#include "world/town_services.h"
 
 #include <QFrame>
 #include <QPalette>
@@ -40,4 +43,18 @@ QPixmap LibraryPixmap(GameContext& ctx, PicGroup group, int n) {
         return {};
     }
     return ctx.pictures->pixmap(group, n);
+}
+
+void FinishService(GameContext& ctx, QWidget& screen, MenuController& menu, const ServiceResult& result) {
+    if (result.sound >= 0 && ctx.sound) {
+        ctx.sound->playEffect(result.sound);
+    }
+    if (!result.closes) {
+        return;
+    }
+    menu.setActive(false);
+    screen.close();
+    if (!result.message.isEmpty()) {
+        ShowStoryMessage(ctx, result.message);
+    }
 }

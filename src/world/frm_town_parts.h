@@ -6,7 +6,9 @@
 #include "core/picture_library.h"
 
 struct GameContext;
+struct ServiceResult;
 class GameLabel;
+class MenuController;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -22,3 +24,6 @@ GameLabel* MakeText(QWidget* parent, int x, int y, const QString& text, double p
                     bool centred = false);
 // A picture of the library, or an empty one without a library (tests that do not need pictures).
 QPixmap LibraryPixmap(GameContext& ctx, PicGroup group, int n);
+// Carries out a town service's answer: its sound; when it closes the screen, the menu stops taking keys, the
+// screen closes and its message follows over the map.
+void FinishService(GameContext& ctx, QWidget& screen, MenuController& menu, const ServiceResult& result);
