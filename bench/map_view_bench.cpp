@@ -2,7 +2,7 @@
 // step and every wild-chicken step. Target: at most 0.15 ms.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include "bench_support.h"
 
 #include "core/picture_library.h"
 #include "platform/random.h"
@@ -37,12 +37,5 @@ BENCHMARK(BM_MapRedraw)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksHeadless(argc, argv, true);
 }

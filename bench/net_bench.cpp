@@ -2,6 +2,8 @@
 // countdowns (goal: under 20 ms), and the round trip of one "H" to its "O" answer (goal: under 1 ms).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -155,9 +157,5 @@ BENCHMARK(BM_HitToHPRoundTrip)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksHeadless(argc, argv, true);
 }
