@@ -76,7 +76,7 @@ TEST(WorldMapScreen, SavingOutsideTownIsRefusedInTheDialogueBoxWhichTakesTheKeys
     MapGame g(Area::Desert, 1, 1);
     frmMap map(g.ctx);
     g.sound.effects.clear();
-    g.press(map, 116); // F5
+    g.press(map, Vk::F5);
     EXPECT_TRUE(map.dialogueOpen());
     EXPECT_EQ(map.story->view->Label2->text(), "I can only save in town.");
     EXPECT_EQ(map.story->view->Label1->text(), "Frank");
@@ -144,9 +144,9 @@ TEST(WorldMapScreen, KeysAndPlacesOpenTheirScreens) {
     g.state().ChickenPower[0] = 5;
     frmMap map(g.ctx);
     g.press(map, Vk::Escape);
-    g.press(map, 114); // F3
-    g.press(map, 113); // F2
-    g.press(map, 116); // F5
+    g.press(map, Vk::F3);
+    g.press(map, Vk::F2);
+    g.press(map, Vk::F5);
     g.press(map, 119); // F8
     EXPECT_EQ(recorder.opened,
               (std::vector<ScreenId>{ScreenId::Options2, ScreenId::Worlds, ScreenId::Character,
@@ -386,7 +386,7 @@ TEST(WorldMapStory, TheAreaListMovingTheHeroReloadsTheMapAndItsWildChicken) {
         frmMap map(g.ctx);
         EXPECT_FALSE(map.story->tmrRandChicken.isActive()) << "no wild chicken in town";
         const auto town = g.state().MapTiles;
-        g.press(map, via == ScreenId::Worlds ? 114 : Vk::Escape);
+        g.press(map, via == ScreenId::Worlds ? Vk::F3 : Vk::Escape);
         EXPECT_EQ(g.state().AreaId, Area::Desert);
         EXPECT_NE(g.state().MapTiles, town) << "the Desert is generated";
         EXPECT_TRUE(map.story->tmrRandChicken.isActive());
@@ -458,7 +458,7 @@ struct StoryPlay {
     }
     void goTo(const QString& area) {
         areaWanted = area;
-        press(114); // F3
+        press(Vk::F3);
     }
     // Walks the shortest way over open ground (no doors, stairs or people) to (x, y); stops when the box
     // opens.

@@ -11,10 +11,6 @@
 #include "world/weather.h"
 
 namespace {
-constexpr int kF2 = 113;
-constexpr int kF3 = 114;
-constexpr int kF5 = 116;
-constexpr int kF8 = 119;
 
 MapTiles plain(byte_t floor) {
     MapTiles map{};
@@ -195,7 +191,7 @@ TEST(MapWalk, UpperFloorJumpPairWithItsSound) {
 
 TEST(MapKeys, DialogueBoxTakesEveryKeyFirst) {
     WalkGame g;
-    for (int k : {Vk::Escape, Vk::Return, kF5, Vk::Right}) {
+    for (int k : {Vk::Escape, Vk::Return, Vk::F5, Vk::Right}) {
         EXPECT_EQ(g.key(k, true).command, MapCommand::Dialogue);
     }
     EXPECT_TRUE(g.sound.effects.empty());
@@ -209,8 +205,9 @@ TEST(MapKeys, ScreensOpenWithTheClickSoundEvenWhileTheStepTimerRuns) {
     const struct {
         int key;
         MapCommand command;
-    } cases[] = {{Vk::Return, MapCommand::Menu}, {Vk::Escape, MapCommand::Menu}, {kF8, MapCommand::Options},
-                 {kF3, MapCommand::AreaList},    {kF2, MapCommand::Status},      {kF5, MapCommand::Save}};
+    } cases[] = {{Vk::Return, MapCommand::Menu}, {Vk::Escape, MapCommand::Menu},
+                 {Vk::F8, MapCommand::Options},  {Vk::F3, MapCommand::AreaList},
+                 {Vk::F2, MapCommand::Status},   {Vk::F5, MapCommand::Save}};
     for (const auto& c : cases) {
         g.sound.effects.clear();
         EXPECT_EQ(g.key(c.key).command, c.command) << "key " << c.key;
@@ -225,7 +222,7 @@ TEST(MapKeys, SavingOnlyInTownAndItsBuildings) {
         g.state().AreaId = static_cast<byte_t>(area);
         g.state().SaveMode = kFalse;
         const MapCommand expected = (area == 0 || area >= 7) ? MapCommand::Save : MapCommand::SaveRefused;
-        EXPECT_EQ(g.key(kF5).command, expected) << "area " << area;
+        EXPECT_EQ(g.key(Vk::F5).command, expected) << "area " << area;
         EXPECT_EQ(g.state().SaveMode, expected == MapCommand::Save ? kTrue : kFalse);
     }
     EXPECT_STREQ(kOnlySaveInTown, "I can only save in town.");

@@ -16,6 +16,9 @@ constexpr int Up = 38;
 constexpr int Right = 39;
 constexpr int Down = 40;
 constexpr int F1 = 112;
+constexpr int F2 = 113;
+constexpr int F3 = 114;
+constexpr int F5 = 116;
 constexpr int F8 = 119;
 constexpr int F12 = 123;
 } // namespace Vk

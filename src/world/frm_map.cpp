@@ -184,18 +184,11 @@ void frmMap::handleKey(int vk) {
     }
     GameState& s = ctx_.state;
     switch (result.command) {
-    case MapCommand::Menu: {
-        const byte_t before = s.BackgroundTile;
-        OpenScreen(ctx_, ScreenId::Options2);
-        if (s.BackgroundTile != before) {
-            drawBackground();
-        }
-        afterScreen();
-        break;
-    }
+    case MapCommand::Menu:
     case MapCommand::Options: {
+        // Either may change the background pattern.
         const byte_t before = s.BackgroundTile;
-        OpenScreen(ctx_, ScreenId::Options);
+        OpenScreen(ctx_, result.command == MapCommand::Menu ? ScreenId::Options2 : ScreenId::Options);
         if (s.BackgroundTile != before) {
             drawBackground();
         }

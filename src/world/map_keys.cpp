@@ -6,9 +6,6 @@
 #include "world/weather.h"
 
 namespace {
-constexpr int kF2 = 113;
-constexpr int kF3 = 114;
-constexpr int kF5 = 116;
 constexpr int kTutorialOver = 50;
 
 void call(const std::function<void()>& hook) {
@@ -28,14 +25,14 @@ MapKeyResult HandleMapKey(GameContext& ctx, int key, bool dialogueOpen, StepLock
         PlaySelectSound(ctx);
         return {MapCommand::Menu, {}};
     }
-    if (key == Vk::F8 || key == kF3 || key == kF2) {
+    if (key == Vk::F8 || key == Vk::F3 || key == Vk::F2) {
         PlaySelectSound(ctx);
-        return {key == Vk::F8 ? MapCommand::Options
-                : key == kF3  ? MapCommand::AreaList
-                              : MapCommand::Status,
+        return {key == Vk::F8   ? MapCommand::Options
+                : key == Vk::F3 ? MapCommand::AreaList
+                                : MapCommand::Status,
                 {}};
     }
-    if (key == kF5) {
+    if (key == Vk::F5) {
         PlaySelectSound(ctx);
         if (!CanSaveHere(s)) {
             return {MapCommand::SaveRefused, {}};
