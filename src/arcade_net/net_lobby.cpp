@@ -47,6 +47,7 @@ const QString kReceiving = QStringLiteral("Receiving data . . .");
 const QString kConnected = QStringLiteral("Connected...");
 const QString kConnecting = QStringLiteral("Connecting . . .");
 const QString kClientWaiting = QStringLiteral("Waiting to connect . . .");
+const QString kBadPort = QStringLiteral("The port must be a number from 1 to 65535.");
 
 std::optional<quint16> ParsePort(const QString& text) {
     const std::optional<int> port = ParseNumber(text.toLatin1(), 1, 65535);
@@ -110,7 +111,7 @@ void NetLobby::portChanged(const QString& portText) {
     }
     portText_ = portText.left(5);
     const std::optional<quint16> port = ParsePort(portText_);
-    QString error = QStringLiteral("The port must be a number from 1 to 65535.");
+    QString error = kBadPort;
     if (!port || !link_.listen(*port, error)) {
         close(LobbyNotice{QStringLiteral("Unexpected error occured during loading of server!") + error});
         return;
@@ -129,8 +130,7 @@ void NetLobby::connectToHost(const QString& address, const QString& portText) {
     portText_ = portText.left(5);
     const std::optional<quint16> port = ParsePort(portText_);
     if (!port) {
-        close(LobbyNotice{QStringLiteral("Unexpected error occured while trying to connect!") +
-                          QStringLiteral("The port must be a number from 1 to 65535.")});
+        close(LobbyNotice{QStringLiteral("Unexpected error occured while trying to connect!") + kBadPort});
         return;
     }
     link_.close();
