@@ -1,13 +1,13 @@
 // Whole fights through the rules engine alone, on a simulated clock: no widgets, no timers.
 #include <benchmark/benchmark.h>
 
-#include "core/game_context.h"
-#include "core/sound.h"
-#include "core/tables.h"
-#include "fight/computer_opponent.h"
-#include "fight/fight_clock.h"
-#include "fight/fight_engine.h"
 #include "platform/random.h"
+#include "rules/core/game_context.h"
+#include "rules/core/sound.h"
+#include "rules/core/tables.h"
+#include "rules/fight/computer_opponent.h"
+#include "rules/fight/fight_clock.h"
+#include "rules/fight/fight_engine.h"
 
 namespace {
 

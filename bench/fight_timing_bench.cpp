@@ -16,15 +16,15 @@
 #include <cstring>
 #include <vector>
 
-#include "core/game_context.h"
-#include "core/picture_library.h"
-#include "core/settings.h"
-#include "core/sound.h"
-#include "core/tables.h"
-#include "fight/computer_opponent.h"
-#include "fight/frm_fight.h"
-#include "platform/qt_dialogs.h"
 #include "platform/random.h"
+#include "platform/ui/qt_dialogs.h"
+#include "rules/core/game_context.h"
+#include "rules/core/picture_library.h"
+#include "rules/core/settings.h"
+#include "rules/core/sound.h"
+#include "rules/core/tables.h"
+#include "rules/fight/fight_session.h"
+#include "screens/fight/frm_fight.h"
 
 namespace {
 
@@ -111,8 +111,9 @@ void BM_FightTiming(benchmark::State& state) {
         ctx.dialogs = &dialogs;
         FillFight(ctx.state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         ctx.state.AutoAttack = kTrue;
-        ComputerOpponent computer;
-        auto* screen = new frmFight(ctx, computer);
+        const auto session = FightSession::AgainstComputer(ctx);
+        auto* screen = new frmFight(ctx, *session);
+        session->start();
         screen->show();
         SideTiming hero;
         SideTiming opponent;
@@ -185,8 +186,9 @@ int ShowFight(const char* screenshot) {
         ctx.state.OppTrainerName = QStringLiteral("Sonia"); // one of the random opponents
         ctx.state.OppTrainerPic = 21;
     }
-    ComputerOpponent computer;
-    auto* screen = new frmFight(ctx, computer);
+    const auto session = FightSession::AgainstComputer(ctx);
+    auto* screen = new frmFight(ctx, *session);
+    session->start();
     screen->show();
     if (!screenshot) {
         QEventLoop loop;

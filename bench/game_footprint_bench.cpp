@@ -10,16 +10,16 @@
 #include "bench_support.h"
 
 #include "app/sdl_sound.h"
-#include "core/game_context.h"
-#include "core/load_sequence.h"
-#include "core/picture_library.h"
-#include "fight/fight_setup.h"
-#include "fight/frm_fight.h"
 #include "platform/display.h"
-#include "platform/qt_dialogs.h"
 #include "platform/random.h"
-#include "ui/fight_flow.h"
-#include "ui/navigator.h"
+#include "platform/ui/qt_dialogs.h"
+#include "rules/core/game_context.h"
+#include "rules/core/load_sequence.h"
+#include "rules/core/picture_library.h"
+#include "rules/fight/fight_setup.h"
+#include "screens/fight/fight_flow.h"
+#include "screens/fight/frm_fight.h"
+#include "screens/kit/navigator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

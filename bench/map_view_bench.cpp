@@ -4,10 +4,11 @@
 
 #include "bench_support.h"
 
-#include "core/picture_library.h"
 #include "platform/random.h"
-#include "world/map_file.h"
-#include "world/map_view.h"
+#include "rules/core/picture_library.h"
+#include "rules/world/map_area.h"
+#include "rules/world/map_file.h"
+#include "rules/world/map_view.h"
 
 namespace {
 void BM_MapRedraw(benchmark::State& bench) {

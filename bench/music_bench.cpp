@@ -8,9 +8,9 @@
 #include "app/fluid_player.h"
 #include "app/sdl_sound.h"
 #include "app/startup.h"
-#include "core/game_context.h"
-#include "core/load_sequence.h"
-#include "core/picture_library.h"
+#include "rules/core/game_context.h"
+#include "rules/core/load_sequence.h"
+#include "rules/core/picture_library.h"
 
 #include <QApplication>
 #include <QFile>

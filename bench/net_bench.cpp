@@ -12,12 +12,12 @@
 #include <functional>
 #include <memory>
 
-#include "arcade_net/net_fight.h"
-#include "arcade_net/net_link.h"
-#include "arcade_net/net_lobby.h"
-#include "core/game_context.h"
-#include "core/sound.h"
 #include "platform/random.h"
+#include "rules/arcade_net/net_fight.h"
+#include "rules/arcade_net/net_link.h"
+#include "rules/arcade_net/net_lobby.h"
+#include "rules/core/game_context.h"
+#include "rules/core/sound.h"
 
 namespace {
 
@@ -40,36 +40,21 @@ bool Spin(const std::function<bool()>& done) {
     return true;
 }
 
-// One copy of the game with its lobby and, once the countdown ends, its fight.
+// One copy of the game with its lobby, watching the fight the lobby makes.
 struct Player : LobbyListener, FightListener {
     explicit Player(LobbyRole role) : role(role) {
         ctx.random = &random;
         ctx.sound = &sound;
     }
     void open(const QString& port) {
-        engine.reset();
-        fight.reset();
         lobby.reset();
         link = std::make_unique<TcpLink>();
         lobby = std::make_unique<NetLobby>(ctx, role, *link, *this);
         lobby->open(port, QStringLiteral("127.0.0.1"));
     }
-    void fightMessage(const FightMessage& m) override {
-        if (m.code == Wire::HP) {
-            ++hpReports;
-        }
-        fightFor().receive(m);
-    }
-    NetFight& fightFor() {
-        if (!fight) {
-            fight = std::make_unique<NetFight>(ctx, *link);
-            fight->prepare();
-            engine = std::make_unique<FightEngine>(ctx, *this, fight->opponent(), kNetFightVariant);
-            engine->start();
-            fight->attach(*engine);
-        }
-        return *fight;
-    }
+    void fightStarted() override { lobby->fight()->observe(this); }
+    // Without a screen nothing ticks, so each refresh is the peer's "O" arriving.
+    void refreshed(const FightDisplay&) override { ++hpReports; }
 
     LobbyRole role;
     GameContext ctx;
@@ -77,8 +62,6 @@ struct Player : LobbyListener, FightListener {
     SilentSound sound;
     std::unique_ptr<TcpLink> link;
     std::unique_ptr<NetLobby> lobby;
-    std::unique_ptr<NetFight> fight;
-    std::unique_ptr<FightEngine> engine;
     int hpReports = 0;
 };
 
@@ -140,8 +123,6 @@ void BM_HitToHPRoundTrip(benchmark::State& state) {
         state.SkipWithError("handshake stalled");
         return;
     }
-    host.fightFor();
-    client.fightFor();
     for (auto _ : state) {
         const int before = host.hpReports;
         // A miss: the client keeps its HP and answers with it.

@@ -5,9 +5,9 @@
 #include "bench_support.h"
 
 #include "app/startup.h"
-#include "core/game_context.h"
-#include "core/load_sequence.h"
-#include "core/picture_library.h"
+#include "rules/core/game_context.h"
+#include "rules/core/load_sequence.h"
+#include "rules/core/picture_library.h"
 
 #include <QApplication>
 

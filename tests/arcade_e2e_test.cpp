@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "arcade_net/frm_arcade.h"
-#include "core/frm_title.h"
-#include "core/picture_library.h"
-#include "fight/fight_clock.h"
-#include "fight/frm_fight.h"
+#include "rules/core/picture_library.h"
+#include "rules/fight/fight_clock.h"
+#include "screens/arcade_net/frm_arcade.h"
+#include "screens/core/frm_title.h"
+#include "screens/fight/frm_fight.h"
 #include "support/test_game.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "arcade_net/arcade_settings.h"
-#include "arcade_net/frm_arcade.h"
+#include "rules/arcade_net/arcade_settings.h"
+#include "screens/arcade_net/frm_arcade.h"
 #include "support/test_game.h"
 
 #include <QDir>

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "core/picture_library.h"
-#include "core/tables.h"
-#include "cutscenes/frm_end.h"
-#include "cutscenes/frm_intro.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/picture_library.h"
+#include "rules/core/tables.h"
+#include "rules/tools/board_module.h"
+#include "screens/cutscenes/frm_end.h"
+#include "screens/cutscenes/frm_intro.h"
+#include "screens/kit/navigator.h"
+#include "screens/tools/frm_magazine.h"
 #include "support/test_game.h"
-#include "tools/board_module.h"
-#include "tools/frm_magazine.h"
-#include "ui/navigator.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/picture_library.h"
-#include "core/tables.h"
-#include "cutscenes/ending_script.h"
-#include "cutscenes/intro_script.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/picture_library.h"
+#include "rules/core/tables.h"
+#include "rules/cutscenes/ending_script.h"
+#include "rules/cutscenes/intro_script.h"
 #include "support/test_game.h"
 
 #include <QFontMetrics>

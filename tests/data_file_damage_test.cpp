@@ -2,11 +2,11 @@
 // loads values that are within their ranges. Nothing crashes and nothing reads past the end.
 #include <gtest/gtest.h>
 
-#include "arcade_net/arcade_settings.h"
-#include "core/load_sequence.h"
-#include "core/settings.h"
-#include "core/taunts.h"
 #include "platform/text_file.h"
+#include "rules/arcade_net/arcade_settings.h"
+#include "rules/core/load_sequence.h"
+#include "rules/core/settings.h"
+#include "rules/core/taunts.h"
 #include "support/test_game.h"
 
 #include <QFile>

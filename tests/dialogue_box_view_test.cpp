@@ -2,12 +2,12 @@
 
 #include <QTest>
 
-#include "core/game_context.h"
 #include "platform/keys.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/game_context.h"
+#include "screens/world/dialogue_box_view.h"
+#include "screens/world/story_map_host.h"
 #include "support/test_game.h"
-#include "ui/dialogue_box_view.h"
-#include "ui/story_map_host.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/sound.h"
 #include "platform/sim_clock.h"
+#include "rules/core/sound.h"
+#include "rules/world/dialogue.h"
+#include "rules/world/story_on_map.h"
+#include "rules/world/wild_chicken.h"
 #include "support/test_game.h"
-#include "world/dialogue.h"
-#include "world/story_on_map.h"
-#include "world/wild_chicken.h"
 
 namespace {
 

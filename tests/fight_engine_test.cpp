@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/tables.h"
-#include "fight/computer_opponent.h"
-#include "fight/fight_clock.h"
-#include "fight/fight_engine.h"
+#include "rules/core/tables.h"
+#include "rules/fight/computer_opponent.h"
+#include "rules/fight/fight_clock.h"
+#include "rules/fight/fight_engine.h"
 #include "support/test_game.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/picture_library.h"
-#include "core/tables.h"
-#include "fight/fight_outcome.h"
+#include "rules/core/picture_library.h"
+#include "rules/core/tables.h"
+#include "rules/fight/fight_outcome.h"
+#include "screens/fight/fight_flow.h"
 #include "support/test_game.h"
-#include "ui/fight_flow.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/picture_library.h"
-#include "fight/fight_clock.h"
-#include "fight/fight_setup.h"
-#include "fight/frm_fight.h"
+#include "rules/core/picture_library.h"
+#include "rules/fight/fight_clock.h"
+#include "rules/fight/fight_setup.h"
+#include "screens/fight/fight_flow.h"
+#include "screens/fight/frm_fight.h"
 #include "support/test_game.h"
-#include "ui/fight_flow.h"
 
 #include <QPointer>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "arcade_net/frm_arcade.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "screens/arcade_net/frm_arcade.h"
 #include "support/test_game.h"
 
 #include <QApplication>

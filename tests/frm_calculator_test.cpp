@@ -3,11 +3,11 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "core/frm_title.h"
 #include "platform/keys.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "screens/core/frm_title.h"
+#include "screens/tools/frm_calculator.h"
 #include "support/test_game.h"
-#include "tools/frm_calculator.h"
 
 namespace {
 std::vector<QString> results(const frmCalculator& calc) {

@@ -6,15 +6,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/picture_library.h"
-#include "core/tables.h"
-#include "fight/computer_opponent.h"
-#include "fight/fight_walk.h"
-#include "fight/frm_fight.h"
 #include "platform/keys.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/picture_library.h"
+#include "rules/core/tables.h"
+#include "rules/fight/fight_session.h"
+#include "rules/fight/fight_walk.h"
+#include "screens/fight/frm_fight.h"
+#include "screens/kit/pixel_picture.h"
 #include "support/test_game.h"
-#include "ui/pixel_picture.h"
 
 namespace {
 
@@ -63,10 +63,11 @@ protected:
         }
     }
     void open() {
-        screen = new frmFight(game.ctx, computer);
+        session = FightSession::AgainstComputer(game.ctx);
+        screen = new frmFight(game.ctx, *session);
+        session->start();
         screen->show();
     }
-    ComputerOpponent computer;
     void TearDown() override {
         if (screen) {
             screen->stopAllTimers();
@@ -84,6 +85,7 @@ protected:
     QColor colorOf(int command) const { return screen->lbl3[command]->textColor(); }
 
     TestGame game;
+    std::unique_ptr<FightSession> session;
     QPointer<frmFight> screen;
 };
 

@@ -11,16 +11,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "arcade_net/frm_fight2.h"
-#include "arcade_net/frm_lobby.h"
-#include "arcade_net/net_link.h"
-#include "core/picture_library.h"
-#include "core/tables.h"
-#include "fight/frm_fight.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "rules/arcade_net/net_link.h"
+#include "rules/core/picture_library.h"
+#include "rules/core/tables.h"
+#include "screens/arcade_net/frm_fight2.h"
+#include "screens/arcade_net/frm_lobby.h"
+#include "screens/fight/frm_fight.h"
+#include "screens/kit/navigator.h"
 #include "support/loopback.h"
 #include "support/test_game.h"
-#include "ui/navigator.h"
 
 namespace {
 

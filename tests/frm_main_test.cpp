@@ -6,12 +6,13 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "core/picture_library.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/picture_library.h"
+#include "rules/world/map_area.h"
+#include "rules/world/map_file.h"
+#include "rules/world/map_view.h"
+#include "screens/tools/frm_main.h"
 #include "support/test_game.h"
-#include "tools/frm_main.h"
-#include "world/map_file.h"
-#include "world/map_view.h"
 
 namespace {
 MapTiles sample() {

@@ -10,21 +10,22 @@
 #include <QFrame>
 #include <QTest>
 
-#include "core/frm_new.h"
-#include "core/picture_library.h"
 #include "platform/keys.h"
 #include "platform/sim_clock.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/picture_library.h"
+#include "rules/world/map_area.h"
+#include "rules/world/map_file.h"
+#include "rules/world/map_tables.h"
+#include "rules/world/tournaments.h"
+#include "screens/core/frm_new.h"
+#include "screens/fight/fight_flow.h"
+#include "screens/kit/navigator.h"
+#include "screens/world/dialogue_box_view.h"
+#include "screens/world/frm_map.h"
+#include "screens/world/frm_worlds.h"
+#include "screens/world/story_map_host.h"
 #include "support/test_game.h"
-#include "ui/dialogue_box_view.h"
-#include "ui/fight_flow.h"
-#include "ui/navigator.h"
-#include "ui/story_map_host.h"
-#include "world/frm_map.h"
-#include "world/frm_worlds.h"
-#include "world/map_file.h"
-#include "world/map_tables.h"
-#include "world/tournaments.h"
 
 namespace {
 const QString kShipped = QStringLiteral(VORLUND_OUT_DIR "/");

@@ -4,15 +4,15 @@
 #include <QFrame>
 #include <QTest>
 
-#include "core/frm_new.h"
-#include "core/sound.h"
 #include "platform/keys.h"
-#include "platform/menu.h"
-#include "platform/widgets.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/sound.h"
+#include "screens/core/frm_new.h"
+#include "screens/kit/navigator.h"
 #include "support/test_game.h"
-#include "ui/navigator.h"
 
-#include "world/map_file.h"
+#include "rules/world/map_file.h"
 
 namespace {
 

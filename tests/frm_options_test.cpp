@@ -5,12 +5,12 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "core/frm_options.h"
-#include "core/picture_library.h"
-#include "core/settings.h"
 #include "platform/keys.h"
-#include "platform/menu.h"
-#include "platform/widgets.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/picture_library.h"
+#include "rules/core/settings.h"
+#include "screens/core/frm_options.h"
 #include "support/test_game.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "core/frm_story.h"
 #include "platform/keys.h"
-#include "platform/menu.h"
-#include "platform/widgets.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/widgets.h"
+#include "screens/core/frm_story.h"
 #include "support/test_game.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <QTest>
 #include <memory>
 
-#include "core/frm_story.h"
-#include "core/frm_title.h"
-#include "core/picture_library.h"
 #include "platform/display.h"
 #include "platform/keys.h"
-#include "platform/menu.h"
-#include "platform/widgets.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/picture_library.h"
+#include "screens/core/frm_story.h"
+#include "screens/core/frm_title.h"
 #include "support/test_game.h"
 
 namespace {

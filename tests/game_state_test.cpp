@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/game_state.h"
-#include "core/tables.h"
+#include "rules/core/game_state.h"
+#include "rules/core/tables.h"
 
 namespace {
 void fillSlot(GameState& s, int slot, byte_t power, const char* name) {

@@ -8,7 +8,7 @@
 
 #include "app/fluid_player.h"
 #include "app/sdl_sound.h"
-#include "core/music.h"
+#include "rules/core/music.h"
 #include "sf2_subset.h"
 #include "soundgen.h"
 

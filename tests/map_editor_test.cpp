@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "rules/tools/map_editor.h"
+#include "rules/world/map_area.h"
+#include "rules/world/map_tables.h"
 #include "support/test_game.h"
-#include "tools/map_editor.h"
-#include "world/map_tables.h"
 
 TEST(MapEditorRules, SwitchCyclesTheMapNumberWithoutTouchingTheMap) {
     MapEditor editor;

@@ -8,8 +8,8 @@
 
 #include "app/fluid_player.h"
 #include "app/sdl_sound.h"
-#include "core/midi_sequencer.h"
-#include "core/music.h"
+#include "rules/core/midi_sequencer.h"
+#include "rules/core/music.h"
 
 namespace {
 QByteArray be(std::uint32_t value, int bytes) {

@@ -13,7 +13,7 @@
 #include <atomic>
 
 #include "app/sdl_sound.h"
-#include "core/music.h"
+#include "rules/core/music.h"
 #include "support/test_game.h"
 
 namespace {

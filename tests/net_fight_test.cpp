@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "arcade_net/net_fight.h"
-#include "core/sound.h"
-#include "core/tables.h"
+#include "rules/arcade_net/net_fight.h"
+#include "rules/core/sound.h"
+#include "rules/core/tables.h"
 #include "support/fake_link.h"
 #include "support/net_fight_rig.h"
 #include "support/test_game.h"
@@ -26,6 +26,7 @@ struct NetFightRecorder : FightListener {
     }
     void timerChanged(Side side, TickTimer timer) override { timers[Index(side)] = timer; }
     void fightDecided(FightOutcome outcome) override { decided.push_back(outcome); }
+    void opponentTaunted(const QString& text) override { taunts.push_back(text); }
     QString lastSaid() const { return said.empty() ? QString() : said.back(); }
 
     std::vector<QString> said;
@@ -35,6 +36,7 @@ struct NetFightRecorder : FightListener {
     std::array<QString, 2> guardText;
     std::array<TickTimer, 2> timers{};
     std::vector<FightOutcome> decided;
+    std::vector<QString> taunts;
 };
 
 class NetFightTest : public ::testing::Test {
@@ -311,7 +313,7 @@ TEST_F(NetFightTest, GuardsBarsAndTaunts) {
     EXPECT_EQ(seen.timers[0].interval, 390);
 
     fight.receive(FightMessage{'T', 0, QStringLiteral("Booo!")});
-    EXPECT_EQ(fight.taunts, (std::vector<QString>{QStringLiteral("Booo!")}));
+    EXPECT_EQ(seen.taunts, (std::vector<QString>{QStringLiteral("Booo!")}));
 }
 
 TEST_F(NetFightTest, OpponentTrainerBonusesCountOnThisScreen) {
@@ -326,7 +328,7 @@ TEST_F(NetFightTest, OpponentTrainerBonusesCountOnThisScreen) {
 
 TEST_F(NetFightTest, GivingUpLosesOnTheNextHit) {
     Start();
-    fight.giveUp();
+    fight.net().giveUp();
     EXPECT_EQ(game.state().HeroHP, 1);
     EXPECT_TRUE(link.sent.empty());
     EXPECT_EQ(seen.shown.heroHP, 30) << "the display is not refreshed";
@@ -345,15 +347,21 @@ TEST_F(NetFightTest, TauntsComeFromTheChosenListAndGoOut) {
     s.TauntTexts[4] = QStringLiteral("a^b");
     Start();
     game.random.push(4);
-    EXPECT_EQ(fight.heroTaunt(), QStringLiteral("a^b"));
+    EXPECT_EQ(fight.net().heroTaunt(), QStringLiteral("a^b"));
     EXPECT_EQ(link.sent.back(), QByteArray("Tab^"));
     s.UseDefaultTauntsOnly = 1;
     game.random.push(7);
-    EXPECT_EQ(fight.heroTaunt(), QStringLiteral("built-in 7"));
+    EXPECT_EQ(fight.net().heroTaunt(), QStringLiteral("built-in 7"));
     EXPECT_EQ(link.sent.back(), QByteArray("Tbuilt-in 7^"));
-    fight.finish();
+    fight.net().finish();
     EXPECT_EQ(s.NetFightActive, kFalse);
     EXPECT_EQ(s.UseDefaultTauntsOnly, 0);
+    // The fight screen may outlive the lobby for a moment: nothing more goes out on its connection.
+    link.sent.clear();
+    game.random.push(1);
+    fight.net().heroTaunt();
+    fight.engine().heroTick();
+    EXPECT_TRUE(link.sent.empty());
 }
 
 TEST(NetFightMessages, PayloadsAreRangeChecked) {

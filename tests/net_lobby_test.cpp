@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "arcade_net/net_lobby.h"
-#include "core/sound.h"
-#include "core/tables.h"
+#include "rules/arcade_net/net_lobby.h"
+#include "rules/core/sound.h"
+#include "rules/core/tables.h"
 #include "support/fake_link.h"
 #include "support/lobby_recorder.h"
 #include "support/test_game.h"
@@ -15,6 +15,12 @@ namespace {
 bool Played(const RecordingSound& sound, int effect) {
     return std::find(sound.effects.begin(), sound.effects.end(), effect) != sound.effects.end();
 }
+
+// The fight screen's share of a networked fight: the opponent's taunts.
+struct TauntRecorder : FightListener {
+    void opponentTaunted(const QString& text) override { taunts.push_back(text); }
+    std::vector<QString> taunts;
+};
 
 // A host and a client lobby joined by an in-memory connection.
 class NetLobbyTest : public ::testing::Test {
@@ -364,10 +370,15 @@ TEST_F(NetLobbyTest, CountdownTextsThenTheFightOpens) {
         EXPECT_EQ(client.status(), texts[i]);
     }
     EXPECT_EQ(clientSeen.fightsOpened, 1);
+    EXPECT_EQ(clientSeen.fightsStarted, 1) << "the countdown's end makes the fight";
+    ASSERT_NE(client.fight(), nullptr);
+    EXPECT_EQ(clientGame.state().NetFightActive, kTrue);
+    EXPECT_TRUE(client.fight()->engine().hero().timer.running);
     EXPECT_FALSE(client.countdownRunning());
     EXPECT_EQ(client.phase(), LobbyPhase::Fight);
     client.countdownTick();
     EXPECT_EQ(clientSeen.fightsOpened, 1);
+    EXPECT_EQ(clientSeen.fightsStarted, 1);
 }
 
 TEST_F(NetLobbyTest, MessagesOutsideTheirStateAreIgnored) {
@@ -383,7 +394,7 @@ TEST_F(NetLobbyTest, MessagesOutsideTheirStateAreIgnored) {
     EXPECT_EQ(clientGame.state().OppType, 0);
     // Fight messages before the countdown go nowhere.
     clientLink.arrive("H5^A3^");
-    EXPECT_TRUE(clientSeen.fight.empty());
+    EXPECT_EQ(client.fight(), nullptr);
     // Without a built chicken the client does not answer a "B".
     clientLink.arrive("B10^");
     EXPECT_EQ(client.phase(), LobbyPhase::Connected);
@@ -398,12 +409,16 @@ TEST_F(NetLobbyTest, MessagesOutsideTheirStateAreIgnored) {
     // A repeated handshake message is out of the chain.
     clientLink.arrive("B99^");
     EXPECT_EQ(clientGame.state().OppMaxHP, before.OppMaxHP);
-    // Fight messages are passed on once the countdown runs.
+    // Once the countdown runs, the first fight message makes the fight, and each goes straight to it.
+    TauntRecorder screen;
+    clientSeen.onFightStarted = [&] { client.fight()->observe(&screen); };
     clientLink.arrive("A3^T Eat it!^");
-    ASSERT_EQ(clientSeen.fight.size(), 2u);
-    EXPECT_EQ(clientSeen.fight[0].code, 'A');
-    EXPECT_EQ(clientSeen.fight[0].value, 3);
-    EXPECT_EQ(clientSeen.fight[1].text, QStringLiteral(" Eat it!"));
+    ASSERT_NE(client.fight(), nullptr);
+    EXPECT_EQ(clientSeen.fightsStarted, 1);
+    EXPECT_EQ(client.phase(), LobbyPhase::Countdown) << "its screen opens at the countdown's end";
+    EXPECT_EQ(client.fight()->engine().opponent().speedBar, 3);
+    EXPECT_EQ(screen.taunts, std::vector<QString>{QStringLiteral(" Eat it!")});
+    client.fight()->observe(nullptr);
 }
 
 TEST_F(NetLobbyTest, ClientClosesOnBadDataTheHostIgnoresIt) {
@@ -513,13 +528,16 @@ TEST_F(NetLobbyTest, ConnectionWatchReportsALostPeer) {
 
 TEST_F(NetLobbyTest, AfterTheOutcomeThePeersCloseIsExpected) {
     Handshake();
-    client.fightDecided();
+    clientLink.arrive("O0^"); // the peer's chicken is down: this side has won
+    ASSERT_NE(client.fight(), nullptr);
+    EXPECT_EQ(client.fight()->engine().outcome(), FightOutcome::Won);
     hostLink.close();
     client.pingFired();
     EXPECT_EQ(clientSeen.closes, 0);
     client.closeAfterFight();
     EXPECT_EQ(client.phase(), LobbyPhase::Closed);
     EXPECT_EQ(clientGame.state().NetRole, 2) << "a fresh lobby of the same role follows";
+    EXPECT_EQ(clientGame.state().NetFightActive, kFalse) << "nothing of the fight is kept";
 }
 
 TEST_F(NetLobbyTest, ReturnClosesAndClearsTheRole) {
@@ -563,7 +581,8 @@ TEST_F(NetLobbyTest, LagWarningCountsTheSixthMessageOfOneRead) {
     clientLink.arrive("A1^A2^A3^A");
     clientLink.arrive("4^A5^A6^");
     EXPECT_EQ(clientSeen.lagWarnings, 2);
-    EXPECT_EQ(clientSeen.fight.size(), 18u);
+    ASSERT_NE(client.fight(), nullptr);
+    EXPECT_EQ(client.fight()->engine().opponent().speedBar, 6) << "every message reached the fight";
 }
 
 } // namespace

@@ -5,45 +5,34 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include "arcade_net/net_fight.h"
-#include "arcade_net/net_link.h"
-#include "arcade_net/net_lobby.h"
-#include "core/tables.h"
+#include "rules/arcade_net/net_fight.h"
+#include "rules/arcade_net/net_link.h"
+#include "rules/arcade_net/net_lobby.h"
+#include "rules/core/tables.h"
 #include "support/lobby_recorder.h"
 #include "support/loopback.h"
-#include "support/net_fight_rig.h"
 #include "support/test_game.h"
 
 #include <memory>
 
 namespace {
 
-// One copy of the game: its lobby over a real socket, and the networked fight the way a screen runs it
-// (created by the countdown or by the first early fight message).
+// One copy of the game: its lobby over a real socket, and this object watching the lobby's fight as its
+// screen would (from the countdown's end or the first early fight message).
 struct Player : FightListener {
     explicit Player(LobbyRole role) : role(role) {
         game.random.fallbackToLow(true);
-        seen.onFight = [this](const FightMessage& m) { fightFor().receive(m); };
+        seen.onFightStarted = [this] { lobby->fight()->observe(this); };
     }
     void openLobby(const QString& port, const QString& address = QStringLiteral("000.000.000.000")) {
-        fight.reset();
         lobby.reset();
         link = std::make_unique<TcpLink>();
         lobby = std::make_unique<NetLobby>(game.ctx, role, *link, seen);
         opened = lobby->open(port, address);
     }
-    NetFightRig& fightFor() {
-        if (!fight) {
-            fight = std::make_unique<NetFightRig>(game.ctx, *this, *link);
-            fight->start();
-        }
-        return *fight;
-    }
     void say(const QString& text) override { said.push_back(text); }
-    void fightDecided(FightOutcome outcome) override {
-        decided.push_back(outcome);
-        lobby->fightDecided();
-    }
+    void speedBarChanged(Side side, int) override { opponentBars += side == Side::Opponent ? 1 : 0; }
+    void fightDecided(FightOutcome outcome) override { decided.push_back(outcome); }
     QString lastSaid() const { return said.empty() ? QString() : said.back(); }
 
     LobbyRole role;
@@ -51,8 +40,8 @@ struct Player : FightListener {
     LobbyRecorder seen;
     std::unique_ptr<TcpLink> link;
     std::unique_ptr<NetLobby> lobby;
-    std::unique_ptr<NetFightRig> fight;
     bool opened = false;
+    int opponentBars = 0;
     std::vector<QString> said;
     std::vector<FightOutcome> decided;
 };
@@ -160,11 +149,11 @@ TEST_F(NetLoopbackTest, MatchOverLoopbackFromConnectToFreshLobbies) {
     }
     ASSERT_EQ(host.seen.fightsOpened, 1);
     ASSERT_EQ(client.seen.fightsOpened, 1);
-    host.fightFor();
-    client.fightFor();
+    ASSERT_NE(h.fight(), nullptr);
+    ASSERT_NE(c.fight(), nullptr);
 
     // The host attacks until the client's chicken falls; low draws make every attack hit for 1.
-    FightEngine& hero = host.fight->engine();
+    FightEngine& hero = h.fight()->engine();
     for (int blow = 0; blow < 200 && host.decided.empty(); ++blow) {
         while (!hero.canCommand() && host.decided.empty()) {
             hero.heroTick();
@@ -184,12 +173,10 @@ TEST_F(NetLoopbackTest, MatchOverLoopbackFromConnectToFreshLobbies) {
     EXPECT_EQ(client.lastSaid(), QStringLiteral("You have lost the fight!"));
     EXPECT_EQ(cs.HeroHP, 0);
     // The host's ticks reached the client as the opponent's speed bar all along.
-    EXPECT_GT(client.seen.fight.size(), 0u);
+    EXPECT_GT(client.opponentBars, 0);
 
     // The end of the fight: both close, the host listens again on its port, the client reopens with the
     // address and port it used, not connected.
-    host.fight->finish();
-    client.fight->finish();
     h.closeAfterFight();
     c.closeAfterFight();
     const QString address = c.address();

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "arcade_net/net_fight.h"
-#include "arcade_net/net_lobby.h"
-#include "core/tables.h"
+#include "rules/arcade_net/net_fight.h"
+#include "rules/arcade_net/net_lobby.h"
+#include "rules/core/tables.h"
 #include "support/fake_link.h"
 #include "support/lobby_recorder.h"
-#include "support/net_fight_rig.h"
 #include "support/test_game.h"
 
 #include <memory>
@@ -13,25 +12,14 @@
 
 namespace {
 
-// One side as a screen would run it: the lobby, and the fight once a fight message or the countdown
-// asks for it.
-struct FuzzSide : FightListener {
-    explicit FuzzSide(LobbyRole role) : lobby(game.ctx, role, link, seen) {
-        game.random.fallbackToLow(true);
-        seen.onFight = [this](const FightMessage& m) {
-            if (!fight) {
-                fight = std::make_unique<NetFightRig>(game.ctx, *this, link);
-                fight->start();
-            }
-            fight->receive(m);
-        };
-    }
+// One side: the lobby, and the fight it makes once a fight message or the countdown asks for it.
+struct FuzzSide {
+    explicit FuzzSide(LobbyRole role) : lobby(game.ctx, role, link, seen) { game.random.fallbackToLow(true); }
     TestGame game;
     FakeLink link;
     FakeLink peer;
     LobbyRecorder seen;
     NetLobby lobby;
-    std::unique_ptr<NetFightRig> fight;
 };
 
 // Whatever a hostile peer sends, in whatever state, every value the game later uses as an index, a
@@ -69,7 +57,7 @@ TEST(NetProtocolFuzz, HostileMessagesInEveryState) {
             EXPECT_EQ(side.lobby.phase(), LobbyPhase::Countdown);
         }
         for (int i = 0; i < 60 && side.lobby.phase() != LobbyPhase::Closed; ++i) {
-            const bool fightBefore = side.fight != nullptr;
+            const bool fightBefore = side.lobby.fight() != nullptr;
             QByteArray arrival;
             const int count = pick(1, 8);
             for (int k = 0; k < count; ++k) {
@@ -96,11 +84,11 @@ TEST(NetProtocolFuzz, HostileMessagesInEveryState) {
                 side.lobby.stallTick();
                 break;
             case 3:
-                if (side.fight && side.fight->engine().canCommand()) {
-                    side.fight->engine().selectCommand(pick(0, 3));
-                    side.fight->engine().carryOut();
-                } else if (side.fight) {
-                    side.fight->engine().heroTick();
+                if (side.lobby.fight() && side.lobby.fight()->engine().canCommand()) {
+                    side.lobby.fight()->engine().selectCommand(pick(0, 3));
+                    side.lobby.fight()->engine().carryOut();
+                } else if (side.lobby.fight()) {
+                    side.lobby.fight()->engine().heroTick();
                 }
                 break;
             default:
@@ -125,13 +113,13 @@ TEST(NetProtocolFuzz, HostileMessagesInEveryState) {
             if (s.OppTrainerPic != 0) {
                 ASSERT_TRUE(TrainerByPic(s.OppTrainerPic).has_value());
             }
-            if (side.fight && !fightBefore) {
+            if (side.lobby.fight() && !fightBefore) {
                 ++fights;
             }
-            if (side.fight) {
-                ASSERT_GE(side.fight->engine().opponent().speedBar, 0);
-                ASSERT_LE(side.fight->engine().opponent().speedBar, 10);
-                const TickTimer hero = side.fight->engine().hero().timer;
+            if (side.lobby.fight()) {
+                ASSERT_GE(side.lobby.fight()->engine().opponent().speedBar, 0);
+                ASSERT_LE(side.lobby.fight()->engine().opponent().speedBar, 10);
+                const TickTimer hero = side.lobby.fight()->engine().hero().timer;
                 ASSERT_TRUE(!hero.running || hero.interval > 0);
             }
         }

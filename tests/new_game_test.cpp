@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/new_game.h"
+#include "rules/core/new_game.h"
 #include "support/test_game.h"
 
 TEST(NewGameCarousel, StartsOnFrankAndWrapsBothWays) {

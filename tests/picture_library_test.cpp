@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/picture_library.h"
+#include "rules/core/picture_library.h"
 
 #include <QDir>
 #include <QFile>

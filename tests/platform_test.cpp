@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "platform/qt_dialogs.h"
 #include "platform/sim_clock.h"
+#include "platform/ui/qt_dialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/saved_games.h"
+#include "rules/core/saved_games.h"
+#include "rules/tools/save_editor.h"
 #include "support/test_game.h"
-#include "tools/save_editor.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/load_sequence.h"
-#include "core/picture_library.h"
-#include "core/saved_games.h"
+#include "rules/core/load_sequence.h"
+#include "rules/core/picture_library.h"
+#include "rules/core/saved_games.h"
 #include "support/test_game.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 #include <QFileDevice>
 
 #include "app/startup.h"
-#include "core/load_sequence.h"
-#include "core/settings.h"
-#include "core/taunts.h"
+#include "rules/core/load_sequence.h"
+#include "rules/core/settings.h"
+#include "rules/core/taunts.h"
 #include "support/test_game.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "core/frm_splash.h"
-#include "core/load_sequence.h"
-#include "core/picture_library.h"
 #include "platform/display.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/load_sequence.h"
+#include "rules/core/picture_library.h"
+#include "screens/core/frm_splash.h"
 #include "support/test_game.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/stats.h"
+#include "rules/core/stats.h"
 
 TEST(StatsFor, TableOfTrainersTypesAndRanks) {
     struct Case {

@@ -3,14 +3,14 @@
 #include <QFontMetrics>
 #include <QRect>
 
-#include "core/new_game.h"
-#include "fight/fight_engine.h"
-#include "fight/fight_outcome.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/new_game.h"
+#include "rules/fight/fight_engine.h"
+#include "rules/fight/fight_outcome.h"
+#include "rules/world/dialogue.h"
+#include "rules/world/story.h"
+#include "rules/world/wild_chicken.h"
 #include "support/test_game.h"
-#include "world/dialogue.h"
-#include "world/story.h"
-#include "world/wild_chicken.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "core/taunts.h"
+#include "rules/core/taunts.h"
 #include "support/test_game.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "rules/world/in_game_menu.h"
+#include "rules/world/tournaments.h"
 #include "support/test_game.h"
-#include "world/in_game_menu.h"
-#include "world/tournaments.h"
 
 TEST(AreaList, LocksAcrossEveryGameLevel) {
     for (int level = 0; level <= 8; ++level) {

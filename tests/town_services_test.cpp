@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/sound.h"
+#include "rules/core/sound.h"
+#include "rules/world/town_services.h"
 #include "support/test_game.h"
-#include "world/town_services.h"
 
 namespace {
 void putChicken(GameState& s, int slot, const char* name, int type, int rank) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/tables.h"
+#include "rules/core/tables.h"
+#include "rules/world/dialogue.h"
+#include "rules/world/wild_chicken.h"
 #include "support/test_game.h"
-#include "world/dialogue.h"
-#include "world/wild_chicken.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "arcade_net/wire_codec.h"
+#include "rules/arcade_net/wire_codec.h"
 
 #include <random>
 #include <vector>

@@ -5,14 +5,15 @@
 
 #include <random>
 
-#include "core/picture_library.h"
+#include "rules/core/picture_library.h"
+#include "rules/world/map_area.h"
+#include "rules/world/map_file.h"
+#include "rules/world/map_generator.h"
+#include "rules/world/map_sprites.h"
+#include "rules/world/map_tables.h"
+#include "rules/world/map_view.h"
+#include "rules/world/weather.h"
 #include "support/test_game.h"
-#include "world/map_file.h"
-#include "world/map_generator.h"
-#include "world/map_sprites.h"
-#include "world/map_tables.h"
-#include "world/map_view.h"
-#include "world/weather.h"
 
 namespace {
 // A map whose every cell differs from its neighbours, so a shifted or transposed read shows.

@@ -7,10 +7,10 @@
 #include <set>
 #include <tuple>
 
+#include "rules/world/map_file.h"
+#include "rules/world/map_tables.h"
+#include "rules/world/map_walk.h"
 #include "support/test_game.h"
-#include "world/map_file.h"
-#include "world/map_tables.h"
-#include "world/map_walk.h"
 
 // The town (0.map) and the two building floors (7.map, 8.map) as the build ships them, checked by walking
 // them with the game's own step rule.

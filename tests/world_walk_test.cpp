@@ -3,12 +3,13 @@
 #include <QFile>
 
 #include "platform/keys.h"
+#include "rules/world/map_file.h"
+#include "rules/world/map_keys.h"
+#include "rules/world/map_tables.h"
+#include "rules/world/map_walk.h"
+#include "rules/world/story_on_map.h"
+#include "rules/world/weather.h"
 #include "support/test_game.h"
-#include "world/map_file.h"
-#include "world/map_keys.h"
-#include "world/map_tables.h"
-#include "world/map_walk.h"
-#include "world/weather.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ struct WalkGame : TestGame {
     MapTiles upper = plain(15);
     StepLock lock;
     Weather weather;
-    std::vector<std::string> log;
+    StoryOnMap story{ctx};
     std::vector<Place> arrivals;
-    MapStepHooks hooks;
 
     WalkGame() {
         SetTile(town, 3, 3, 5);
@@ -43,13 +43,6 @@ struct WalkGame : TestGame {
         useDefaultKeys();
         state().StoryStep = 50;
         place(Area::Town, 2, 3);
-        hooks.catchCheck = [this] { log.push_back("catch"); };
-        hooks.tutorialStep = [this] { log.push_back("tutorial"); };
-        hooks.redraw = [this] { log.push_back("redraw"); };
-        hooks.arrive = [this](Place p) {
-            log.push_back("arrive");
-            arrivals.push_back(p);
-        };
     }
     void place(byte_t area, int x, int y) {
         state().AreaId = area;
@@ -58,8 +51,12 @@ struct WalkGame : TestGame {
         state().HeroY = static_cast<byte_t>(y);
     }
     StepResult step(int facing) { return StepHero(state(), facing, AppDir(ctx), random); }
-    MapKeyResult key(int k, bool dialogueOpen = false) {
-        return HandleMapKey(ctx, k, dialogueOpen, lock, weather, hooks);
+    MapKeyResult key(int k) {
+        const MapKeyResult r = HandleMapKey(ctx, k, story, lock, weather);
+        if (r.step.place) {
+            arrivals.push_back(*r.step.place);
+        }
+        return r;
     }
     // A key press after the step timer has fired.
     MapKeyResult walk(int k) {
@@ -79,7 +76,7 @@ TEST(MapWalk, BumpTurnsWithoutMovingSoundOrRedraw) {
     EXPECT_EQ(g.state().HeroX, 2);
     EXPECT_EQ(g.state().HeroY, 3);
     EXPECT_TRUE(g.sound.effects.empty());
-    EXPECT_TRUE(g.log.empty());
+    EXPECT_TRUE(g.arrivals.empty());
     EXPECT_FALSE(g.lock.running()) << "a bump does not hold the next step back";
     EXPECT_EQ(g.weather.clouds[0].left, kCloudStarts[0].left);
 }
@@ -164,7 +161,7 @@ TEST(MapWalk, DoorToAMissingMapLeavesTheGameWhereItWas) {
     EXPECT_EQ(g.state().HeroStep, 0);
     EXPECT_EQ(g.state().MapTiles, g.town);
     EXPECT_TRUE(g.sound.effects.empty());
-    EXPECT_TRUE(g.log.empty());
+    EXPECT_FALSE(g.lock.running());
 }
 
 TEST(MapWalk, UpperFloorJumpPairWithItsSound) {
@@ -191,8 +188,9 @@ TEST(MapWalk, UpperFloorJumpPairWithItsSound) {
 
 TEST(MapKeys, DialogueBoxTakesEveryKeyFirst) {
     WalkGame g;
+    g.story.box.open = true;
     for (int k : {Vk::Escape, Vk::Return, Vk::F5, Vk::Right}) {
-        EXPECT_EQ(g.key(k, true).command, MapCommand::Dialogue);
+        EXPECT_EQ(g.key(k).command, MapCommand::Dialogue);
     }
     EXPECT_TRUE(g.sound.effects.empty());
     EXPECT_EQ(g.state().HeroX, 2);
@@ -228,35 +226,24 @@ TEST(MapKeys, SavingOnlyInTownAndItsBuildings) {
     EXPECT_STREQ(kOnlySaveInTown, "I can only save in town.");
 }
 
-TEST(MapKeys, StepRunsItsPartsInOrder) {
+TEST(MapKeys, StepRunsTheStoryRulesAndLeavesTheRedrawAndThePlaceToTheScreen) {
     WalkGame g;
     g.state().StoryStep = 20;
     g.state().HeroStep = 0;
     g.place(Area::Town, 13, 21); // Clarissa's cell is (14, 21)
-    g.hooks.catchCheck = [&] {
-        g.log.push_back("catch");
-        EXPECT_EQ(g.sound.effects, std::vector<int>{Effect::StepA}) << "footstep before the catch check";
-        EXPECT_EQ(g.weather.clouds[0].left, kCloudStarts[0].left - 5) << "clouds shifted before it";
-    };
-    g.hooks.tutorialStep = [&] {
-        g.log.push_back("tutorial");
-        EXPECT_FALSE(g.lock.running());
-    };
-    g.hooks.redraw = [&] {
-        g.log.push_back("redraw");
-        EXPECT_TRUE(g.lock.running()) << "the step timer starts before the redraw";
-    };
     const MapKeyResult r = g.key(Vk::Right);
     EXPECT_EQ(r.command, MapCommand::Stepped);
-    EXPECT_EQ(g.log, (std::vector<std::string>{"catch", "tutorial", "redraw", "arrive"}));
-    EXPECT_EQ(g.arrivals, std::vector<Place>{Place::Clarissa});
+    EXPECT_EQ(r.step.place, Place::Clarissa);
+    EXPECT_FALSE(r.caught) << "no wild chicken in town";
+    EXPECT_EQ(g.sound.effects, std::vector<int>{Effect::StepA});
+    EXPECT_EQ(g.weather.clouds[0].left, kCloudStarts[0].left - 5);
+    EXPECT_TRUE(g.lock.running());
+    EXPECT_TRUE(g.story.box.open) << "the tutorial's speech of step 20";
 
-    g.log.clear();
-    g.hooks.catchCheck = [&] { g.log.push_back("catch"); };
-    g.hooks.redraw = [&] { g.log.push_back("redraw"); };
+    g.story.box.open = false;
     g.state().StoryStep = 50;
     g.walk(Vk::Down);
-    EXPECT_EQ(g.log, (std::vector<std::string>{"catch", "redraw"})) << "no tutorial once it is over";
+    EXPECT_FALSE(g.story.box.open) << "no tutorial once it is over";
 }
 
 TEST(MapKeys, HoldingAKeyStepsOnceUntilTheTimerFires) {

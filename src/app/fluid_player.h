@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/half_band.h"
-#include "core/midi_sequencer.h"
+#include "rules/core/midi_sequencer.h"
 
 #include <QString>
 #include <QStringList>

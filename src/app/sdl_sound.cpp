@@ -1,6 +1,6 @@
 #include "app/sdl_sound.h"
 
-#include "core/game_context.h"
+#include "rules/core/game_context.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 
 #include "app/fluid_player.h"
 
-#include "core/music.h"
-#include "core/sound.h"
+#include "rules/core/music.h"
+#include "rules/core/sound.h"
 
 struct GameContext;
 struct Mix_Chunk;

@@ -1,14 +1,14 @@
 #include "app/startup.h"
 
 #include "app/sdl_sound.h"
-#include "core/frm_splash.h"
-#include "core/game_context.h"
-#include "core/load_sequence.h"
-#include "core/picture_library.h"
 #include "platform/display.h"
-#include "platform/qt_dialogs.h"
 #include "platform/random.h"
-#include "ui/navigator.h"
+#include "platform/ui/qt_dialogs.h"
+#include "rules/core/game_context.h"
+#include "rules/core/load_sequence.h"
+#include "rules/core/picture_library.h"
+#include "screens/core/frm_splash.h"
+#include "screens/kit/navigator.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "board/board_window.h"
 
 #include "platform/dialogs.h"
-#include "platform/widgets.h"
-#include "tools/board_module.h"
+#include "platform/ui/widgets.h"
+#include "rules/tools/board_module.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -15,6 +15,7 @@ constexpr int Left = 37;
 constexpr int Up = 38;
 constexpr int Right = 39;
 constexpr int Down = 40;
+constexpr int Q = 81;
 constexpr int F1 = 112;
 constexpr int F2 = 113;
 constexpr int F3 = 114;

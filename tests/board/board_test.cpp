@@ -2,10 +2,10 @@
 // engine: it goes through the board module exactly as the game does.
 #include <gtest/gtest.h>
 
+#include "rules/tools/board_module.h"
+#include "screens/tools/frm_magazine.h"
 #include "support/loopback.h"
 #include "support/test_game.h"
-#include "tools/board_module.h"
-#include "tools/frm_magazine.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "arcade_net/net_link.h"
+#include "rules/arcade_net/net_link.h"
 
 // An in-memory connection for lobby and fight rules: what one side sends waits in the other's inbox until
 // the test delivers it, so no handler runs inside another.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "arcade_net/net_lobby.h"
+#include "rules/arcade_net/net_lobby.h"
 
 // Remembers what a lobby told its screen.
 struct LobbyRecorder : LobbyListener {
@@ -15,10 +15,10 @@ struct LobbyRecorder : LobbyListener {
         ++closes;
         closeNotice = n;
     }
-    void fightMessage(const FightMessage& m) override {
-        fight.push_back(m);
-        if (onFight) {
-            onFight(m);
+    void fightStarted() override {
+        ++fightsStarted;
+        if (onFightStarted) {
+            onFightStarted();
         }
     }
     void lagWarning() override { ++lagWarnings; }
@@ -28,8 +28,8 @@ struct LobbyRecorder : LobbyListener {
     std::vector<LobbyNotice> notices;
     int closes = 0;
     std::optional<LobbyNotice> closeNotice;
-    std::vector<FightMessage> fight;
-    std::function<void(const FightMessage&)> onFight;
+    int fightsStarted = 0;
+    std::function<void()> onFightStarted;
     int lagWarnings = 0;
     int fightsOpened = 0;
 };

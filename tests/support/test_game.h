@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "core/game_context.h"
-#include "core/sound.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
-#include "ui/navigator.h"
+#include "rules/core/game_context.h"
+#include "rules/core/sound.h"
+#include "screens/kit/navigator.h"
 
 // Draws from a script. Each scripted value must lie in the requested range; an unscripted draw or an
 // out-of-range value fails the test. With a fallback set, unscripted draws come from it.

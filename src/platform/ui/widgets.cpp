@@ -1,0 +1,128 @@
+#include "platform/ui/widgets.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <cmath>
+
+QFont GameFont(const QString& family, double pointSize, bool bold) {
+    // fontconfig finds Liberation Sans for "Arial" and Comic Neue for "Comic Sans MS"; the old bitmap
+    // "MS Sans Serif" has no free twin, so it gets the same sans face as Arial.
+    static const bool substituted = [] {
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    (void)substituted;
+    QFont font(family);
+    font.setPixelSize(static_cast<int>(std::lround(pointSize * 96.0 / 72.0)));
+    font.setBold(bold);
+    return font;
+}
+
+void CenterOnScreen(QWidget& screen) {
+    const QScreen* display = screen.screen() ? screen.screen() : QGuiApplication::primaryScreen();
+    if (!display) {
+        return;
+    }
+    const QRect area = display->geometry();
+    screen.move(area.x() + (area.width() - screen.width()) / 2,
+                area.y() + (area.height() - screen.height()) / 2);
+}
+
+void MakeNotTopmost(QWidget& window) {
+    if (!(window.windowFlags() & Qt::WindowStaysOnTopHint)) {
+        return;
+    }
+    const QRect geometry = window.geometry();
+    const bool visible = window.isVisible();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    window.setGeometry(geometry);
+    if (visible) {
+        window.show();
+    }
+}
+
+void SetupScreen(QWidget& screen, int width, int height, bool inTaskBar, const QString& caption) {
+    Qt::WindowFlags flags = Qt::FramelessWindowHint;
+    flags |= inTaskBar ? Qt::Window : Qt::Tool;
+    screen.setWindowFlags(flags);
+    screen.setFixedSize(width, height);
+    screen.setWindowTitle(caption.isEmpty() ? QStringLiteral("Vorlund") : caption);
+    screen.setAutoFillBackground(true);
+    QPalette palette = screen.palette();
+    palette.setColor(QPalette::Window, GameColor::Black);
+    screen.setPalette(palette);
+    CenterOnScreen(screen);
+}
+
+GameLabel::GameLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setMouseTracking(true);
+}
+
+void GameLabel::setTextColor(const QColor& color) {
+    color_ = color;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+void GameLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit clicked();
+    }
+    QLabel::mousePressEvent(event);
+}
+
+void GameLabel::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved();
+    QLabel::mouseMoveEvent(event);
+}
+
+GameLabel* MakeLabel(QWidget* parent, int x, int y, int width, int height, const QString& text,
+                     const LabelStyle& style) {
+    auto* label = new GameLabel(parent);
+    label->setFont(GameFont(style.family, style.pointSize, style.bold));
+    label->setTextColor(style.color);
+    label->setAlignment(style.alignment);
+    if (!style.transparent) {
+        label->setAutoFillBackground(true);
+        QPalette p = label->palette();
+        p.setColor(QPalette::Window, style.background);
+        label->setPalette(p);
+    }
+    label->setText(text);
+    if (width <= 0 || height <= 0) {
+        label->setProperty("autoSize", true);
+        label->adjustSize();
+        label->move(x, y);
+    } else {
+        label->setGeometry(x, y, width, height);
+    }
+    return label;
+}
+
+void SetCaption(QLabel* label, const QString& text) {
+    label->setText(text);
+    if (label->property("autoSize").toBool()) {
+        label->adjustSize();
+    }
+}
+
+void AddTextShadow(QWidget* label, int offset, double blurRadius) {
+    auto* shadow = new QGraphicsDropShadowEffect(label);
+    shadow->setColor(QColor(0, 0, 0, 230));
+    shadow->setOffset(offset, offset);
+    shadow->setBlurRadius(blurRadius);
+    label->setGraphicsEffect(shadow);
+}
+
+QLabel* MakePicture(QWidget* parent, int x, int y, int width, int height, const QPixmap& picture) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(x, y, width, height);
+    label->setScaledContents(true);
+    label->setPixmap(picture);
+    return label;
+}

@@ -1,0 +1,50 @@
+#include "rules/world/map_area.h"
+
+#include "platform/dialogs.h"
+#include "platform/random.h"
+#include "rules/core/game_context.h"
+#include "rules/world/map_file.h"
+#include "rules/world/map_generator.h"
+#include "rules/world/map_tables.h"
+
+AreaLoad LoadArea(GameState& state, const QString& appDir, Random& random) {
+    const int area = state.AreaId;
+    if (IsWildArea(area)) {
+        GenerateWildArea(state.MapTiles, area, random);
+        return {};
+    }
+    if (!IsFileArea(area)) {
+        return {};
+    }
+    QString error;
+    const auto map = ReadMapFile(MapFilePath(appDir, area), &error);
+    if (!map) {
+        return {false, error};
+    }
+    for (int x = 1; x <= kMapWidth; ++x) {
+        for (int y = 1; y <= kMapHeight; ++y) {
+            const int tile = TileAt(*map, x, y);
+            if (!TileHasPicture(tile)) {
+                return {false, QStringLiteral("The map file %1 is damaged: column %2, row %3 holds %4, "
+                                              "a tile without a picture.")
+                                   .arg(MapFilePath(appDir, area))
+                                   .arg(x)
+                                   .arg(y)
+                                   .arg(tile)};
+            }
+        }
+    }
+    state.MapTiles = *map;
+    return {};
+}
+
+bool LoadMapArea(GameContext& ctx) {
+    if (!ctx.random) {
+        return true;
+    }
+    const AreaLoad load = LoadArea(ctx.state, AppDir(ctx), *ctx.random);
+    if (!load.ok && ctx.dialogs) {
+        ctx.dialogs->messageBox(load.message, MsgButtons::Ok, MsgIcon::Error);
+    }
+    return load.ok;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "rules/core/game_state.h"
+
+struct GameContext;
+class Random;
+
+struct AreaLoad {
+    bool ok = true;
+    QString message; // why the map could not be loaded, to show the player
+};
+// Fills state.MapTiles for state.AreaId: the town and the floors from their files, the wild areas by the
+// generator, ids 9..255 leave the map as it is. A file that is missing, short, bad or holds a number
+// without a picture leaves the map untouched and says so.
+AreaLoad LoadArea(GameState& state, const QString& appDir, Random& random);
+
+// Loads the area the game state holds from the program's folder; says why when it cannot.
+bool LoadMapArea(GameContext& ctx);

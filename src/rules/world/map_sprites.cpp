@@ -1,0 +1,30 @@
+#include "rules/world/map_sprites.h"
+
+#include "rules/world/map_tables.h"
+
+int TrainerBlockStart(int trainerPic) {
+    for (const TrainerBlock& block : kTrainerBlocks) {
+        if (block.pic == trainerPic) {
+            return block.start;
+        }
+    }
+    return kDefaultTrainerBlock;
+}
+
+std::optional<SpritePair> HeroSprite(int trainerPic, int facing, int step) {
+    if (facing < 0 || facing > 3) {
+        return std::nullopt;
+    }
+    const int start = TrainerBlockStart(trainerPic);
+    const SpriteFrame f = kTrainerFrames[static_cast<std::size_t>(facing)][step != 0 ? 1 : 0];
+    return SpritePair{start + f.sprite, start + f.mask};
+}
+
+std::optional<SpritePair> WildChickenSprite(int type, int facing, int step) {
+    if (type < 1 || type > 6 || facing < 0 || facing > 3) {
+        return std::nullopt;
+    }
+    const int first = kChickenSpritesStart + kChickenSpriteBase[static_cast<std::size_t>(type - 1)];
+    const SpriteFrame f = kChickenFrames[static_cast<std::size_t>(facing)][step != 0 ? 1 : 0];
+    return SpritePair{first + f.sprite, f.mask};
+}

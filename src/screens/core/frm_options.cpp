@@ -1,0 +1,243 @@
+#include "screens/core/frm_options.h"
+
+#include "platform/dialogs.h"
+#include "platform/keys.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/widgets.h"
+#include "rules/core/game_context.h"
+#include "rules/core/picture_library.h"
+#include "rules/core/settings.h"
+#include "screens/kit/game_menu.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollBar>
+
+namespace {
+constexpr int kKeyCount = 6;
+constexpr int kLastTile = 13;
+constexpr std::array<int, kKeyCount> kRows{80, 104, 128, 152, 176, 200};
+// The name label of each binding, Right .. Taunt, in lbl().
+constexpr std::array<int, kKeyCount> kNameLabels{0, 2, 3, 4, 5, 7};
+const std::array<QString, kKeyCount> kKeyNames{QStringLiteral("Right:"),  QStringLiteral("Left:"),
+                                               QStringLiteral("Up:"),     QStringLiteral("Down:"),
+                                               QStringLiteral("Select:"), QStringLiteral("Taunt:")};
+constexpr std::array<int, kKeyCount> kDefaultKeys{39, 37, 38, 40, 13, 32};
+// Only Right .. Select must differ from each other; the Taunt key may repeat one of them.
+constexpr int kComparedKeys = 5;
+
+enum Check { EnableMidi = 0, DrawWeatherCheck = 1, AutoTauntCheck = 2 };
+
+byte_t checked(const QCheckBox* box) {
+    return box->isChecked() ? 1 : 0;
+}
+} // namespace
+
+frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("frmOptions"));
+    SetupScreen(*this, 419, 338, /*inTaskBar=*/false);
+    setFocusPolicy(Qt::StrongFocus);
+    MakePicture(this, 8, 8, 401, 297, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
+
+    LabelStyle heading;
+    heading.pointSize = 15.75;
+    heading.bold = true;
+    lbl[1] = MakeLabel(this, 24, 16, 0, 0, QStringLiteral("Controls"), heading);
+
+    Line1 = new QFrame(this);
+    Line1->setGeometry(24, 48, 369, 1);
+    Line1->setAutoFillBackground(true);
+    QPalette linePalette = Line1->palette();
+    linePalette.setColor(QPalette::Window, GameColor::Black);
+    Line1->setPalette(linePalette);
+
+    LabelStyle note;
+    note.pointSize = 6.75;
+    note.color = GameColor::White;
+    note.transparent = false;
+    note.background = GameColor::Black;
+    Label1 =
+        MakeLabel(this, 71, 56, 0, 0,
+                  QStringLiteral("Please see the readme.html file for advanced control features."), note);
+
+    const LabelStyle plain;
+    const GameState& s = ctx.state;
+    const std::array<int16, kKeyCount> keys{s.KeyRight, s.KeyLeft,   s.KeyUp,
+                                            s.KeyDown,  s.KeySelect, s.KeyTaunt};
+    for (int i = 0; i < kKeyCount; ++i) {
+        lbl[kNameLabels[i]] = MakeLabel(this, 32, kRows[i], 0, 0, kKeyNames[i], plain);
+        pendingKeys_[i] = keys[i];
+        lbl2[i] = MakeLabel(this, 112, kRows[i], 60, 17, QString::number(keys[i]), plain);
+    }
+    lbl[6] = MakeLabel(this, 264, 176, 0, 0, QStringLiteral("Background"), plain);
+
+    lbl3[Change] = MakeLabel(this, 40, 224, 0, 0, QStringLiteral("( Change )"), plain);
+    lbl3[OK] = MakeLabel(this, 88, 264, 0, 0, QStringLiteral("( OK )"), plain);
+    lbl3[Cancel] = MakeLabel(this, 160, 264, 0, 0, QStringLiteral("( Cancel)"), plain);
+    lbl3[Defaults] = MakeLabel(this, 256, 264, 0, 0, QStringLiteral("( Defaults)"), plain);
+
+    back = MakePicture(this, 280, 112, 48, 48);
+    pick = new QScrollBar(Qt::Horizontal, this);
+    pick->setGeometry(280, 160, 49, 9);
+    pick->setRange(0, kLastTile);
+    pick->setSingleStep(1);
+    pick->setPageStep(1);
+    pick->setFocusPolicy(Qt::NoFocus);
+
+    const std::array<QString, 3> checkCaptions{QStringLiteral("Enable Midi"), QStringLiteral("Draw Weather"),
+                                               QStringLiteral("Auto Taunt")};
+    const std::array<int, 3> checkX{24, 160, 304};
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new QCheckBox(checkCaptions[i], this);
+        box->setGeometry(checkX[i], 312, 110, 17);
+        box->setFont(GameFont(QStringLiteral("Arial"), 8.25));
+        box->setAutoFillBackground(true);
+        QPalette p = box->palette();
+        // A check box fills with the button colour, not the window's: both black, so it is red on black.
+        p.setColor(QPalette::Window, GameColor::Black);
+        p.setColor(QPalette::Button, GameColor::Black);
+        p.setColor(QPalette::WindowText, GameColor::Red);
+        p.setColor(QPalette::ButtonText, GameColor::Red);
+        box->setPalette(p);
+        // Keys belong to the screen; a focused box would also take the space bar.
+        box->setFocusPolicy(Qt::NoFocus);
+        chkDebug1[i] = box;
+    }
+
+    menu_ = MakeGameMenu(ctx, {lbl3[OK], lbl3[Cancel], lbl3[Defaults], lbl3[Change]}, GameColor::Black,
+                         GameColor::DarkRed, this);
+    connect(menu_, &MenuController::activated, this, &frmOptions::activateItem);
+
+    // Opening the screen.
+    backgroundAtOpening_ = s.BackgroundTile;
+    pick->setValue(s.BackgroundTile);
+    showBackground(s.BackgroundTile);
+    connect(pick, &QScrollBar::valueChanged, this, [this](int value) {
+        ctx_.state.BackgroundTile = static_cast<byte_t>(value);
+        showBackground(value);
+    });
+    menu_->setCursor(OK);
+    chkDebug1[EnableMidi]->setChecked(s.MidiEnabled != 0);
+    chkDebug1[DrawWeatherCheck]->setChecked(s.DrawWeather != 0);
+    chkDebug1[AutoTauntCheck]->setChecked(s.AutoTaunt != 0);
+
+    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) { return onKey(vk); });
+}
+
+void frmOptions::showBackground(int tile) {
+    back->setPixmap(ctx_.pictures ? ctx_.pictures->pixmap(PicGroup::tile, tile) : QPixmap());
+}
+
+bool frmOptions::onKey(int vk) {
+    if (vk == Vk::Escape) {
+        // Escape always cancels; while capturing it is also refused as a binding, after the screen closed.
+        const bool wasCapturing = capture_;
+        menu_->setCursor(Cancel);
+        menu_->activate(Cancel);
+        if (wasCapturing) {
+            captureKey(vk);
+        }
+        return true;
+    }
+    if (capture_) {
+        if (vk != 0) {
+            captureKey(vk);
+        }
+        return true;
+    }
+    return menu_->handleKey(vk);
+}
+
+void frmOptions::captureKey(int vk) {
+    const int i = captureIndex_;
+    for (int j = 0; j < kComparedKeys; ++j) {
+        if (pendingKeys_[j] == vk && j != i) {
+            return; // already bound to another action: ignored, capture stays on this key
+        }
+        if (vk == Vk::Escape) {
+            ctx_.dialogs->messageBox(kReservedKeyMessage);
+            return;
+        }
+    }
+    if (i < kKeyCount - 1) {
+        lbl2[i + 1]->setTextColor(GameColor::DarkRed);
+    }
+    showKey(i, vk);
+    lbl2[i]->setTextColor(GameColor::Black);
+    captureIndex_ = i + 1;
+    if (captureIndex_ >= kKeyCount) {
+        capture_ = false;
+    }
+}
+
+void frmOptions::showKey(int index, int vk) {
+    pendingKeys_.at(index) = vk;
+    SetCaption(lbl2[index], QString::number(vk));
+}
+
+void frmOptions::startCapture() {
+    captureIndex_ = 0;
+    capture_ = true;
+    for (int j = 0; j < kComparedKeys; ++j) {
+        lbl2[j]->setTextColor(GameColor::Black);
+    }
+    lbl2[0]->setTextColor(GameColor::DarkRed);
+}
+
+void frmOptions::pressOk() {
+    GameState& s = ctx_.state;
+    std::array<int16*, kKeyCount> keys{&s.KeyRight, &s.KeyLeft,   &s.KeyUp,
+                                       &s.KeyDown,  &s.KeySelect, &s.KeyTaunt};
+    for (int i = 0; i < kKeyCount; ++i) {
+        *keys[i] = static_cast<int16>(pendingKeys_[i]);
+    }
+    s.MidiEnabled = checked(chkDebug1[EnableMidi]);
+    s.DrawWeather = checked(chkDebug1[DrawWeatherCheck]);
+    s.AutoTaunt = checked(chkDebug1[AutoTauntCheck]);
+    if (s.MidiEnabled != 0) {
+        ctx_.sound->PlayMusic(s.MusicTrack);
+    } else {
+        ctx_.sound->StopMusic();
+    }
+    if (!SaveSettings(ctx_)) {
+        // The new values stay in effect for this run.
+        ctx_.dialogs->messageBox(kConfigSaveError, MsgButtons::Ok, MsgIcon::Error, QStringLiteral("Error"));
+    }
+    close();
+}
+
+void frmOptions::pressDefaults() {
+    for (int i = 0; i < kKeyCount; ++i) {
+        showKey(i, kDefaultKeys[i]);
+    }
+    chkDebug1[EnableMidi]->setChecked(true);
+    chkDebug1[DrawWeatherCheck]->setChecked(true);
+    chkDebug1[AutoTauntCheck]->setChecked(false);
+    pick->setValue(0);
+}
+
+void frmOptions::activateItem(int index) {
+    switch (index) {
+    case OK:
+        pressOk();
+        break;
+    case Cancel:
+        ctx_.state.BackgroundTile = static_cast<byte_t>(backgroundAtOpening_);
+        close();
+        break;
+    case Defaults:
+        pressDefaults();
+        break;
+    case Change:
+        startCapture();
+        break;
+    default:
+        break;
+    }
+}
+
+void ShowOptions(GameContext& ctx) {
+    frmOptions screen(ctx);
+    ShowModalScreen(ctx, ScreenId::Options, screen);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "screens/kit/navigator.h"
+
+struct GameContext;
+class GameLabel;
+class MenuController;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QScrollBar;
+
+inline const QString kReservedKeyMessage =
+    QStringLiteral("The key you selected is reserved and cannot be used!");
+
+// The controls screen: six key bindings, the background picture and three switches.
+class frmOptions : public QWidget {
+    Q_OBJECT
+public:
+    enum Item { OK = 0, Cancel = 1, Defaults = 2, Change = 3 };
+
+    explicit frmOptions(GameContext& ctx, QWidget* parent = nullptr);
+
+    bool capturing() const { return capture_; }
+    int captureIndex() const { return captureIndex_; }
+    MenuController& menu() { return *menu_; }
+
+    std::array<GameLabel*, 8> lbl{};
+    std::array<GameLabel*, 6> lbl2{};
+    std::array<GameLabel*, 4> lbl3{};
+    std::array<QCheckBox*, 3> chkDebug1{};
+    GameLabel* Label1 = nullptr;
+    QFrame* Line1 = nullptr;
+    QLabel* back = nullptr;
+    QScrollBar* pick = nullptr;
+
+private:
+    bool onKey(int vk);
+    void activateItem(int index);
+    void captureKey(int vk);
+    void showBackground(int tile);
+    void pressOk();
+    void pressDefaults();
+    void startCapture();
+    void showKey(int index, int vk);
+
+    GameContext& ctx_;
+    MenuController* menu_ = nullptr;
+    int backgroundAtOpening_ = 0;
+    // The bindings as edited here, Right .. Taunt; the game state takes them on OK.
+    std::array<int, 6> pendingKeys_{};
+    bool capture_ = false;
+    int captureIndex_ = 0;
+};
+
+// Shows the controls screen modally and returns once it has closed.
+void ShowOptions(GameContext& ctx);

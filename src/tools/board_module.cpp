@@ -1,8 +1,0 @@
-#include "tools/board_module.h"
-
-#include <QByteArray>
-
-QString BoardAddress() {
-    const QString configured = qEnvironmentVariable(kBoardAddressVariable).trimmed();
-    return configured.isEmpty() ? kBoardAddress : configured;
-}
