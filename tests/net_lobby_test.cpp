@@ -4,6 +4,7 @@
 #include "rules/core/sound.h"
 #include "rules/core/tables.h"
 #include "support/fake_link.h"
+#include "support/handshake_checks.h"
 #include "support/lobby_recorder.h"
 #include "support/test_game.h"
 
@@ -324,22 +325,8 @@ TEST_F(NetLobbyTest, HandshakeRunsTheStrictChainAndFillsBothOpponentBlocks) {
     EXPECT_EQ(hostLink.sent[6], QByteArray("I3^J1^"));
 
     // Every value is stored on the other side.
-    EXPECT_EQ(h.OppMaxHP, c.ChickenMaxHP[0]);
-    EXPECT_EQ(h.OppPower, c.ChickenPower[0]);
-    EXPECT_EQ(h.OppDefense, c.ChickenDefense[0]);
-    EXPECT_EQ(h.OppSpeed, c.ChickenSpeed[0]);
-    EXPECT_EQ(h.OppTrainerPic, Pic::Kan);
-    EXPECT_EQ(h.OppTrainerName, QStringLiteral("Kan"));
-    EXPECT_EQ(h.OppType, ChickenTypeId::Demon);
-    EXPECT_EQ(h.ChickenRank[1], 20);
-    EXPECT_EQ(c.OppMaxHP, h.ChickenMaxHP[0]);
-    EXPECT_EQ(c.OppPower, h.ChickenPower[0]);
-    EXPECT_EQ(c.OppDefense, h.ChickenDefense[0]);
-    EXPECT_EQ(c.OppSpeed, h.ChickenSpeed[0]);
-    EXPECT_EQ(c.OppTrainerPic, Pic::Marlee);
-    EXPECT_EQ(c.OppTrainerName, QStringLiteral("Marlee"));
-    EXPECT_EQ(c.OppType, ChickenTypeId::Earth);
-    EXPECT_EQ(c.ChickenRank[1], 5);
+    ExpectOpponentFrom(h, c, {Pic::Kan, QStringLiteral("Kan"), ChickenTypeId::Demon, 20});
+    ExpectOpponentFrom(c, h, {Pic::Marlee, QStringLiteral("Marlee"), ChickenTypeId::Earth, 5});
     EXPECT_EQ(c.Stage, 3);
     // Both play the arena's music: the host at Start, the client on "I".
     EXPECT_EQ(hostGame.sound.music.back(), 7);

@@ -9,6 +9,7 @@
 #include "rules/arcade_net/net_link.h"
 #include "rules/arcade_net/net_lobby.h"
 #include "rules/core/tables.h"
+#include "support/handshake_checks.h"
 #include "support/lobby_recorder.h"
 #include "support/loopback.h"
 #include "support/test_game.h"
@@ -123,22 +124,8 @@ TEST_F(NetLoopbackTest, MatchOverLoopbackFromConnectToFreshLobbies) {
         WaitFor([&] { return h.phase() == LobbyPhase::Countdown && c.phase() == LobbyPhase::Countdown; }));
     const GameState& hs = host.game.state();
     const GameState& cs = client.game.state();
-    EXPECT_EQ(hs.OppMaxHP, cs.ChickenMaxHP[0]);
-    EXPECT_EQ(hs.OppPower, cs.ChickenPower[0]);
-    EXPECT_EQ(hs.OppDefense, cs.ChickenDefense[0]);
-    EXPECT_EQ(hs.OppSpeed, cs.ChickenSpeed[0]);
-    EXPECT_EQ(hs.OppTrainerPic, Pic::Jo);
-    EXPECT_EQ(hs.OppTrainerName, QStringLiteral("Jo"));
-    EXPECT_EQ(hs.OppType, ChickenTypeId::Earth);
-    EXPECT_EQ(hs.ChickenRank[1], 1);
-    EXPECT_EQ(cs.OppMaxHP, hs.ChickenMaxHP[0]);
-    EXPECT_EQ(cs.OppPower, hs.ChickenPower[0]);
-    EXPECT_EQ(cs.OppDefense, hs.ChickenDefense[0]);
-    EXPECT_EQ(cs.OppSpeed, hs.ChickenSpeed[0]);
-    EXPECT_EQ(cs.OppTrainerPic, Pic::Paula);
-    EXPECT_EQ(cs.OppTrainerName, QStringLiteral("Paula"));
-    EXPECT_EQ(cs.OppType, ChickenTypeId::Dark);
-    EXPECT_EQ(cs.ChickenRank[1], 3);
+    ExpectOpponentFrom(hs, cs, {Pic::Jo, QStringLiteral("Jo"), ChickenTypeId::Earth, 1});
+    ExpectOpponentFrom(cs, hs, {Pic::Paula, QStringLiteral("Paula"), ChickenTypeId::Dark, 3});
     EXPECT_EQ(cs.Stage, 10);
     EXPECT_EQ(cs.Snacks, 1);
     EXPECT_EQ(cs.GameType, 1);

@@ -43,12 +43,11 @@ void FillChickenCard(GameContext& ctx, QWidget* parent, ChickenCardControls& car
     }
 }
 
-frmChoose::frmChoose(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName(ScreenName(ScreenId::Choose));
-    SetupScreen(*this, 411, 374, /*inTaskBar=*/false);
-    backdrop = MakeBackdrop(ctx, this, 0, 0, 411, 374);
-    lblTitle = MakeText(this, 24, 16, ChooserTitle(ctx.state), 14.25, true);
-    Line1 = MakeRule(this, 24, 386, 48);
+frmChoose::frmChoose(GameContext& ctx, QWidget* parent)
+    : TownScreen(
+          ctx,
+          {ScreenId::Choose, {411, 374}, {0, 0, 411, 374}, {24, 16}, ChooserTitle(ctx.state), 14.25, 386},
+          parent) {
     const int xs[] = {32, 136, 240};
     for (int i = 0; i < kSlotCount; ++i) {
         const ChickenCardLayout layout{xs[i], 56,  112, xs[i] - 8, {136, 152, 168, 184, 200, 216, 232, 248},
@@ -57,10 +56,8 @@ frmChoose::frmChoose(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
         lbl3[i] = MakeText(this, xs[i] + 28, 336, kChooserOkCaption, 12, true, true);
     }
     lbl3[kChooserCancelOption] = MakeText(this, 330, 336, kChooserCancelCaption, 12, true);
-    menu =
-        MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, kChooserCancelOption, 0, backdrop);
+    setMenu({lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, kChooserCancelOption);
     menu->clearHighlight();
-    connect(menu, &MenuController::activated, this, &frmChoose::activate);
 }
 
 void frmChoose::activate(int option) {
@@ -74,8 +71,7 @@ void frmChoose::activate(int option) {
     default:
         break;
     }
-    menu->setActive(false);
-    close();
+    closeScreen();
     if (step == ChooserStep::OpenTournaments) {
         OpenScreen(ctx_, ScreenId::Tournaments);
     } else if (step == ChooserStep::OpenHealing) {

@@ -1,13 +1,8 @@
 #pragma once
 
-#include <QWidget>
 #include <array>
 
-struct GameContext;
-class GameLabel;
-class MenuController;
-class QFrame;
-class QLabel;
+#include "screens/world/frm_town_parts.h"
 
 // One chicken card of the chooser and the status screen.
 struct ChickenCardControls {
@@ -21,21 +16,16 @@ struct ChickenCardControls {
 };
 
 // The chicken chooser: who enters a tournament (ChoosePurpose 1) or gets healed (2).
-class frmChoose : public QWidget {
+class frmChoose : public TownScreen {
     Q_OBJECT
 public:
     explicit frmChoose(GameContext& ctx, QWidget* parent = nullptr);
 
-    QLabel* backdrop = nullptr;
-    GameLabel* lblTitle = nullptr;
-    QFrame* Line1 = nullptr;
     std::array<ChickenCardControls, 3> cards{};
     std::array<GameLabel*, 4> lbl3{}; // "(OK)" under each card, "(Cancel)"
-    MenuController* menu = nullptr;
 
 private:
-    void activate(int option);
-    GameContext& ctx_;
+    void activate(int option) override;
 };
 
 // Where a card's parts stand.

@@ -9,16 +9,12 @@
 #include "screens/kit/navigator.h"
 #include "screens/world/frm_town_parts.h"
 
-frmItems::frmItems(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName(ScreenName(ScreenId::Items));
-    SetupScreen(*this, 210, 149, /*inTaskBar=*/false);
-    backdrop = MakeBackdrop(ctx, this, 0, 0, 210, 149);
-    lblTitle = MakeText(this, 24, 16, kSnackShopTitle, 14.25, true);
-    Line1 = MakeRule(this, 24, 185, 48);
+frmItems::frmItems(GameContext& ctx, QWidget* parent)
+    : TownScreen(ctx, {ScreenId::Items, {210, 149}, {0, 0, 210, 149}, {24, 16}, kSnackShopTitle, 14.25, 185},
+                 parent) {
     lbl3[0] = MakeText(this, 105, 64, kBuySnackCaption, 12, true, true);
     lbl3[1] = MakeText(this, 105, 104, kOkCaption, 12, true, true);
-    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1]}, kShopOkOption, 0, backdrop);
-    connect(menu, &MenuController::activated, this, &frmItems::activate);
+    setMenu({lbl3[0], lbl3[1]}, kShopOkOption);
 }
 
 void frmItems::activate(int option) {

@@ -1,29 +1,17 @@
 #pragma once
 
-#include <QWidget>
-#include <array>
-
-struct GameContext;
-class GameLabel;
-class MenuController;
-class QFrame;
-class QLabel;
+#include "screens/world/frm_town_parts.h"
 
 // The snack shop: one snack per visit.
-class frmItems : public QWidget {
+class frmItems : public TownScreen {
     Q_OBJECT
 public:
     explicit frmItems(GameContext& ctx, QWidget* parent = nullptr);
 
-    QLabel* backdrop = nullptr;
-    GameLabel* lblTitle = nullptr;
-    QFrame* Line1 = nullptr;
     std::array<GameLabel*, 2> lbl3{}; // "Buy 1 Snack - $5", "( OK )"
-    MenuController* menu = nullptr;
 
 private:
-    void activate(int option);
-    GameContext& ctx_;
+    void activate(int option) override;
 };
 
 // Shows the snack shop modally over the map.

@@ -9,18 +9,15 @@
 #include "screens/kit/navigator.h"
 #include "screens/world/frm_town_parts.h"
 
-frmKill::frmKill(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName(ScreenName(ScreenId::Kill));
-    SetupScreen(*this, 210, 212, /*inTaskBar=*/false);
-    backdrop = MakeBackdrop(ctx, this, 0, 0, 210, 212);
-    lblTitle = MakeText(this, 24, 16, ServiceTitle(ctx.state), 14.25, true);
-    Line1 = MakeRule(this, 24, 185, 48);
+frmKill::frmKill(GameContext& ctx, QWidget* parent)
+    : TownScreen(
+          ctx, {ScreenId::Kill, {210, 212}, {0, 0, 210, 212}, {24, 16}, ServiceTitle(ctx.state), 14.25, 185},
+          parent) {
     for (int i = 0; i < 3; ++i) {
         lbl3[i] = MakeText(this, 105, 64 + 28 * i, ServiceOptionCaption(ctx.state, i), 11.25, true, true);
     }
     lbl3[kServiceOkOption] = MakeText(this, 105, 168, kOkCaption, 12, true, true);
-    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, kServiceOkOption, 0, backdrop);
-    connect(menu, &MenuController::activated, this, &frmKill::activate);
+    setMenu({lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, kServiceOkOption);
 }
 
 void frmKill::activate(int option) {

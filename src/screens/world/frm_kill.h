@@ -1,29 +1,17 @@
 #pragma once
 
-#include <QWidget>
-#include <array>
-
-struct GameContext;
-class GameLabel;
-class MenuController;
-class QFrame;
-class QLabel;
+#include "screens/world/frm_town_parts.h"
 
 // The service screen: slaughterhouse, attack and defense training or healing center by ChoosePurpose.
-class frmKill : public QWidget {
+class frmKill : public TownScreen {
     Q_OBJECT
 public:
     explicit frmKill(GameContext& ctx, QWidget* parent = nullptr);
 
-    QLabel* backdrop = nullptr;
-    GameLabel* lblTitle = nullptr;
-    QFrame* Line1 = nullptr;
     std::array<GameLabel*, 4> lbl3{}; // three service lines and "( OK )"
-    MenuController* menu = nullptr;
 
 private:
-    void activate(int option);
-    GameContext& ctx_;
+    void activate(int option) override;
 };
 
 // Shows the service screen for ChoosePurpose modally over the map.

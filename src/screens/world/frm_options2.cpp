@@ -9,23 +9,18 @@
 #include "screens/kit/navigator.h"
 #include "screens/world/frm_town_parts.h"
 
-frmOptions2::frmOptions2(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName(ScreenName(ScreenId::Options2));
-    SetupScreen(*this, 419, 313, /*inTaskBar=*/false);
-    backdrop = MakeBackdrop(ctx, this, 8, 8, 401, 297);
-    lblTitle = MakeText(this, 24, 24, kGameMenuTitle, 15.75, true);
-    Line1 = MakeRule(this, 24, 392, 56);
+frmOptions2::frmOptions2(GameContext& ctx, QWidget* parent)
+    : TownScreen(ctx,
+                 {ScreenId::Options2, {419, 313}, {8, 8, 401, 297}, {24, 24}, kGameMenuTitle, 15.75, 392},
+                 parent) {
     for (int i = 0; i < int(lbl3.size()); ++i) {
         lbl3[i] = MakeText(this, 209, 72 + 36 * i, kGameMenuOptions[i], 14.25, false, true);
     }
-    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3], lbl3[4], lbl3[5]},
-                          GameMenuOption::Return, 0, backdrop);
-    connect(menu, &MenuController::activated, this, &frmOptions2::activate);
+    setMenu({lbl3[0], lbl3[1], lbl3[2], lbl3[3], lbl3[4], lbl3[5]}, GameMenuOption::Return);
 }
 
 void frmOptions2::activate(int option) {
-    menu->setActive(false);
-    close();
+    closeScreen();
     switch (ActivateGameMenu(ctx_.state, option, *ctx_.dialogs)) {
     case GameMenuAction::OpenStatus:
         OpenScreen(ctx_, ScreenId::Character);

@@ -1,29 +1,17 @@
 #pragma once
 
-#include <QWidget>
-#include <array>
-
-struct GameContext;
-class GameLabel;
-class MenuController;
-class QFrame;
-class QLabel;
+#include "screens/world/frm_town_parts.h"
 
 // The game menu over the map: status, areas, save, options, quit, return.
-class frmOptions2 : public QWidget {
+class frmOptions2 : public TownScreen {
     Q_OBJECT
 public:
     explicit frmOptions2(GameContext& ctx, QWidget* parent = nullptr);
 
-    QLabel* backdrop = nullptr;
-    GameLabel* lblTitle = nullptr;
-    QFrame* Line1 = nullptr;
     std::array<GameLabel*, 6> lbl3{};
-    MenuController* menu = nullptr;
 
 private:
-    void activate(int option);
-    GameContext& ctx_;
+    void activate(int option) override;
 };
 
 // Shows the game menu modally; what it opens runs after it has closed.

@@ -10,18 +10,14 @@
 #include "screens/kit/navigator.h"
 #include "screens/world/frm_town_parts.h"
 
-namespace {
-const QColor kLockColor{192, 64, 0};
-} // namespace
-
-frmTournaments::frmTournaments(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName(ScreenName(ScreenId::Tournaments));
-    SetupScreen(*this, 409, 313, /*inTaskBar=*/false);
-    backdrop = MakeBackdrop(ctx, this, 0, 0, 409, 313);
-    lblTitle = MakeText(this, 16, 16, kTournamentListTitle, 15.75, true);
-    Line1 = MakeRule(this, 16, 392, 48);
-    imgWorld = MakePicture(this, 16, 56, 231, 209);
-    lblName = MakeText(this, 256, 56, QString(), 14.25, true);
+frmTournaments::frmTournaments(GameContext& ctx, QWidget* parent)
+    : TownList(
+          ctx,
+          {{ScreenId::Tournaments, {409, 313}, {0, 0, 409, 313}, {16, 16}, kTournamentListTitle, 15.75, 392},
+           300,
+           {279, 240},
+           12},
+          parent) {
     lblExpCaption = MakeText(this, 256, 96, QStringLiteral("Experience:"), 8.25, true);
     lblExp = MakeText(this, 344, 96, QString(), 8.25, true);
     lblCashCaption = MakeText(this, 256, 112, QStringLiteral("Cash:"), 8.25, true);
@@ -29,15 +25,6 @@ frmTournaments::frmTournaments(GameContext& ctx, QWidget* parent) : QWidget(pare
     LabelStyle description;
     lblDescription = MakeLabel(this, 256, 144, 133, 88, QString(), description);
     lblDescription->setWordWrap(true);
-    lblLocked = MakeText(this, 279, 240, kLockedCaption, 12, true);
-    lblLocked->setTextColor(kLockColor);
-    const int xs[] = {24, 120, 208, 300};
-    for (int i = 0; i < 4; ++i) {
-        lbl3[i] = MakeText(this, xs[i], 276, kListOptions[i], 12, true);
-    }
-    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, ListOption::Return, 0, backdrop);
-    menu->clearHighlight();
-    connect(menu, &MenuController::activated, this, &frmTournaments::activate);
     OpenTournamentList(ctx.state);
     showStage();
 }
@@ -52,29 +39,17 @@ void frmTournaments::showStage() {
     lblLocked->setVisible(view.locked);
 }
 
-void frmTournaments::activate(int option) {
-    switch (option) {
-    case ListOption::Previous:
-        StepTournament(ctx_.state, -1);
-        showStage();
-        return;
-    case ListOption::Next:
-        StepTournament(ctx_.state, 1);
-        showStage();
-        return;
-    case ListOption::Ok:
-        break;
-    default:
-        menu->setActive(false);
-        close();
-        return;
-    }
+void frmTournaments::step(int delta) {
+    StepTournament(ctx_.state, delta);
+    showStage();
+}
+
+void frmTournaments::choose() {
     const TournamentEntry entry = EnterTournament(ctx_.state);
     if (entry == TournamentEntry::Nothing) {
         return;
     }
-    menu->setActive(false);
-    close();
+    closeScreen();
     if (entry == TournamentEntry::CutsceneThenFight) {
         OpenScreen(ctx_, ScreenId::End);
     }

@@ -1,16 +1,9 @@
 #pragma once
 
-#include <QWidget>
-#include <array>
-
-struct GameContext;
-class GameLabel;
-class MenuController;
-class QFrame;
-class QLabel;
+#include "screens/world/frm_town_parts.h"
 
 // The tournament list: its position is Stage, kept between visits; "(OK)" starts the fight.
-class frmTournaments : public QWidget {
+class frmTournaments : public TownList {
     Q_OBJECT
 public:
     explicit frmTournaments(GameContext& ctx, QWidget* parent = nullptr);
@@ -18,23 +11,15 @@ public:
     // Shows the tournament of Stage.
     void showStage();
 
-    QLabel* backdrop = nullptr;
-    GameLabel* lblTitle = nullptr;
-    QFrame* Line1 = nullptr;
-    QLabel* imgWorld = nullptr;
-    GameLabel* lblName = nullptr;
     GameLabel* lblExpCaption = nullptr;
     GameLabel* lblExp = nullptr;
     GameLabel* lblCashCaption = nullptr;
     GameLabel* lblCash = nullptr;
     QLabel* lblDescription = nullptr;
-    GameLabel* lblLocked = nullptr;
-    std::array<GameLabel*, 4> lbl3{}; // "<---", "(OK)", "--->", "(Return)"
-    MenuController* menu = nullptr;
 
 private:
-    void activate(int option);
-    GameContext& ctx_;
+    void step(int delta) override;
+    void choose() override;
 };
 
 // Shows the tournament list modally; a chosen fight runs once the list has closed.

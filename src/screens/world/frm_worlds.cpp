@@ -10,30 +10,15 @@
 #include "screens/kit/navigator.h"
 #include "screens/world/frm_town_parts.h"
 
-namespace {
-const QColor kLockColor{192, 64, 0};
-} // namespace
-
-frmWorlds::frmWorlds(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName(ScreenName(ScreenId::Worlds));
-    SetupScreen(*this, 419, 313, /*inTaskBar=*/false);
-    backdrop = MakeBackdrop(ctx, this, 0, 0, 419, 313);
-    lblTitle = MakeText(this, 16, 16, kAreaListTitle, 15.75, true);
-    Line1 = MakeRule(this, 16, 400, 48);
-    imgWorld = MakePicture(this, 16, 56, 231, 209);
-    lblName = MakeText(this, 256, 56, QString(), 14.25, true);
+frmWorlds::frmWorlds(GameContext& ctx, QWidget* parent)
+    : TownList(ctx,
+               {{ScreenId::Worlds, {419, 313}, {0, 0, 419, 313}, {16, 16}, kAreaListTitle, 15.75, 400},
+                304,
+                {256, 232},
+                14.25},
+               parent) {
     lblType = MakeText(this, 256, 88, QString(), 9.75, true);
     lblRarity = MakeText(this, 256, 120, QString(), 9.75, true);
-    lblLocked = MakeText(this, 256, 232, kLockedCaption, 14.25, true);
-    lblLocked->setTextColor(kLockColor);
-    const int xs[] = {24, 120, 208, 304};
-    for (int i = 0; i < 4; ++i) {
-        lbl3[i] = MakeText(this, xs[i], 276, kListOptions[i], 12, true);
-    }
-    menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, ListOption::Return, 0, backdrop);
-    // Option 0 is current, but nothing is drawn highlighted until the player moves or points.
-    menu->clearHighlight();
-    connect(menu, &MenuController::activated, this, &frmWorlds::activate);
     showArea(kTownAreaIndex);
 }
 
@@ -47,27 +32,16 @@ void frmWorlds::showArea(int index) {
     lblLocked->setVisible(view.locked);
 }
 
-void frmWorlds::activate(int option) {
-    switch (option) {
-    case ListOption::Previous:
-        showArea(StepArea(index_, -1));
-        return;
-    case ListOption::Next:
-        showArea(StepArea(index_, 1));
-        return;
-    case ListOption::Ok:
-        break;
-    default:
-        menu->setActive(false);
-        close();
-        return;
-    }
+void frmWorlds::step(int delta) {
+    showArea(StepArea(index_, delta));
+}
+
+void frmWorlds::choose() {
     const AreaMove move = ChooseArea(ctx_.state, index_);
     if (move == AreaMove::Nothing) {
         return;
     }
-    menu->setActive(false);
-    close();
+    closeScreen();
     if (move != AreaMove::Stay) {
         enter();
     }
