@@ -209,13 +209,29 @@ TEST(MusicHolder, StopMusicClosesAndTheSamePieceCanStartAgainAtOnce) {
     EXPECT_EQ(game.device.takeLog(), (Log{"close", "open 4.mid", "play"}));
 }
 
-TEST(MusicHolder, AMissingPieceStaysSilentAndIsTriedAgainOnEveryCheck) {
+TEST(MusicHolder, APieceThatFailedIsTriedAgainOnlyOnceItsFileChanges) {
     HolderGame game;
     game.device.playable = false;
     game.holder.PlayMusic(9);
     EXPECT_EQ(game.device.takeLog(), (Log{"close", "open 9.mid"}));
+    for (int i = 0; i < 3; ++i) {
+        game.holder.check();
+        EXPECT_TRUE(game.device.takeLog().empty()) << "a missing file is not looked for on every check";
+    }
+    // The file appears: the next check opens it.
+    QDir(game.ctx.programDir).mkpath(QStringLiteral("music"));
+    QFile file(game.file(QStringLiteral("music/9.mid")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("broken");
+    file.close();
     game.holder.check();
     EXPECT_EQ(game.device.takeLog(), (Log{"close", "open 9.mid"}));
+    game.holder.check();
+    EXPECT_TRUE(game.device.takeLog().empty()) << "nor is a damaged one read again while it stays the same";
+    // Replaced by a playable piece.
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(" now fixed");
+    file.close();
     game.device.playable = true;
     game.holder.check();
     EXPECT_EQ(game.device.takeLog(), (Log{"close", "open 9.mid", "play"}));

@@ -572,4 +572,81 @@ TEST_F(NetLobbyTest, LagWarningCountsTheSixthMessageOfOneRead) {
     EXPECT_EQ(client.fight()->engine().opponent().speedBar, 6) << "every message reached the fight";
 }
 
+// However fast a peer sends, the window hears of it once per read and the peer is dropped long before
+// it could hold the game; the player's own lines are kept within the box's size as well.
+TEST_F(NetLobbyTest, AChatFloodIsToldOncePerReadAndThenDropped) {
+    Connect();
+    const auto lines = [](int count) {
+        QByteArray bytes;
+        for (int i = 0; i < count; ++i) {
+            bytes += "Phi " + QByteArray::number(i) + "^";
+        }
+        return bytes;
+    };
+    const int before = hostSeen.changes;
+    hostLink.arrive(lines(50));
+    EXPECT_EQ(hostSeen.changes, before + 1) << "one redraw for the whole read";
+    EXPECT_TRUE(host.incoming().startsWith(QStringLiteral("They Said - hi 49\r\n")));
+    EXPECT_EQ(host.incoming().count(QStringLiteral("They Said")), 50);
+    host.pingFired();
+
+    // Within one ping interval more lines than anyone types: the peer goes, with the reason.
+    for (int read = 0; read < 10 && host.phase() != LobbyPhase::Closed; ++read) {
+        hostLink.arrive(lines(20));
+    }
+    EXPECT_EQ(host.phase(), LobbyPhase::Closed);
+    ASSERT_TRUE(hostSeen.closeNotice.has_value());
+    EXPECT_TRUE(hostSeen.closeNotice->text.endsWith(kFloodedDescription));
+    EXPECT_FALSE(clientLink.isConnected());
+}
+
+TEST_F(NetLobbyTest, OneReadOfTwentyThousandLinesIsRefusedWithoutHandlingOne) {
+    Connect();
+    QByteArray flood;
+    for (int i = 0; i < 20000; ++i) {
+        flood += "Phi^";
+    }
+    const int changes = clientSeen.changes;
+    clientLink.arrive(flood);
+    EXPECT_EQ(client.phase(), LobbyPhase::Closed);
+    EXPECT_TRUE(client.incoming().isEmpty());
+    EXPECT_EQ(clientSeen.changes, changes + 1) << "only the close is shown";
+    ASSERT_TRUE(clientSeen.closeNotice.has_value());
+    EXPECT_TRUE(clientSeen.closeNotice->text.endsWith(kFloodedDescription));
+}
+
+TEST_F(NetLobbyTest, OwnChatLinesKeepTheBoxWithinItsSize) {
+    Connect();
+    const QString line(Wire::kMaxChatLength, QLatin1Char('x'));
+    for (int i = 0; i < 2 * kMaxIncomingChars / Wire::kMaxChatLength; ++i) {
+        ASSERT_EQ(client.sendChat(line), NetLobby::ChatResult::Sent);
+        client.lagTimerFired();
+    }
+    EXPECT_LE(client.incoming().size(), kMaxIncomingChars);
+    EXPECT_TRUE(client.incoming().startsWith(QStringLiteral("You Said - x")));
+    EXPECT_TRUE(client.incoming().endsWith(QStringLiteral("\r\n"))) << "only whole lines are kept";
+}
+
+// After the handshake a peer that says nothing for two minutes gives the host's slot back.
+TEST_F(NetLobbyTest, ASilentPeerAfterTheHandshakeIsDropped) {
+    Handshake();
+    host.pingFired(); // it heard the handshake
+    const auto silentPings = [&](int count) {
+        for (int ping = 0; ping < count; ++ping) {
+            host.pingFired();
+            ASSERT_NE(host.phase(), LobbyPhase::Closed) << "ping " << ping;
+        }
+    };
+    silentPings(kSilentPingsBeforeDrop - 1);
+    hostLink.arrive("A1^"); // a word from the peer starts the count anew
+    host.pingFired();
+    silentPings(kSilentPingsBeforeDrop - 1);
+    host.pingFired();
+    EXPECT_EQ(host.phase(), LobbyPhase::Closed);
+    ASSERT_TRUE(hostSeen.closeNotice.has_value());
+    EXPECT_EQ(hostSeen.closeNotice->text, kSilentPeerText);
+    EXPECT_FALSE(clientLink.isConnected());
+    EXPECT_EQ(hostGame.state().NetRole, 0);
+}
+
 } // namespace

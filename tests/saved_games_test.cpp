@@ -345,6 +345,51 @@ TEST(SavedGameFormat, DisguiseArithmeticThatOverflowsInt16IsRefused) {
     EXPECT_FALSE(SavedGameBytes(s, {10, 0}));
 }
 
+// What loads saves and loads again identically: the reader refuses exactly what some save could not carry.
+TEST_F(SavedGames, WhatLoadsSavesAndLoadsAgainIdentically) {
+    // A long-trained chicken's experience needs the narrowest disguise; any drawn one gives way to it.
+    GameState& s = game.state();
+    fillGame(s);
+    s.ChickenExp[0] = static_cast<int16>(kMaxSavedNumber);
+    game.random.push({109, 24});
+    ASSERT_TRUE(SaveGameToSlot(game.ctx, 3));
+    const QList<QByteArray> ls = lines(slotBytes(3));
+    ASSERT_EQ(ls.size(), 47);
+    EXPECT_EQ(ls[0], " 10 \r");
+    EXPECT_EQ(ls[1], " 5 \r");
+    const QString saved = savedFields(s);
+    GameState loaded;
+    ASSERT_TRUE(ParseSavedGame(slotBytes(3), loaded));
+    EXPECT_EQ(savedFields(loaded), saved);
+    game.random.push({37, 11});
+    ASSERT_TRUE(SaveGameToSlot(game.ctx, 3)) << "and it saves again";
+
+    // One more point of experience would not survive a save, so a file holding it does not load.
+    GameState over;
+    fillGame(over);
+    const auto bytes = SavedGameBytes(over, {0, 1});
+    ASSERT_TRUE(bytes);
+    QList<QByteArray> edited = lines(*bytes);
+    edited[19] = QByteArray::number(kMaxSavedNumber + 1) + "\r"; // the first chicken's experience
+    EXPECT_FALSE(ParseSavedGame(joinLines(edited), over));
+
+    // A name in an empty slot is saved too: one that would not read back does not load.
+    GameState blank;
+    fillGame(blank);
+    QList<QByteArray> named = lines(*SavedGameBytes(blank, {37, 11}));
+    named[40] = "\"Ghost, the second\"\r";
+    EXPECT_FALSE(ParseSavedGame(joinLines(named), blank));
+    blank.ChickenName[2] = QStringLiteral("Ghost, the second");
+    EXPECT_FALSE(SavedGameBytes(blank, {37, 11}));
+
+    // A name far longer than any the game makes is not read (a huge one would freeze the status screen).
+    QList<QByteArray> longName = lines(*SavedGameBytes(over, {37, 11}));
+    longName[5] = QByteArray(kMaxSavedNameLength + 1, 'K') + "\r";
+    EXPECT_FALSE(ParseSavedGame(joinLines(longName), over));
+    longName[5] = QByteArray(kMaxSavedNameLength, 'K') + "\r";
+    EXPECT_TRUE(ParseSavedGame(joinLines(longName), over));
+}
+
 TEST(SavedGameNames, OnlyNamesListInputGivesBackExactlyAreAccepted) {
     const std::pair<QString, bool> cases[] = {
         {QStringLiteral("Pecker"), true},

@@ -122,6 +122,36 @@ TEST(SingleInstance, LockOfAKilledCopyIsTakenOverAtOnce) {
     EXPECT_TRUE(AcquireSingleInstance(dir.path()));
 }
 
+// The program's folder comes from the bytes of its path; a name that does not survive as text stops the
+// start with its own message instead of letting the game read and write in the working folder.
+TEST(ProgramFolder, TakenFromThePathsBytesOrNotAtAll) {
+    const struct {
+        QByteArray executable;
+        std::optional<QString> folder;
+    } cases[] = {
+        {"/home/kim/games/vorlund/vorlund", QStringLiteral("/home/kim/games/vorlund")},
+        {"/vorlund", QStringLiteral("/")},
+        {"/tmp/sp ace/\xc3\xa9t\xc3\xa9/vorlund", QStringLiteral("/tmp/sp ace/\u00e9t\u00e9")},
+        {"/tmp/\xff\xfe-latin1/vorlund", std::nullopt},
+        {"vorlund", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProgramFolderOf(c.executable), c.folder) << c.executable.toStdString();
+    }
+    TestGame game;
+    std::unique_ptr<QLockFile> lock;
+    const QString cwdLock = QDir::current().filePath(QStringLiteral("vorlund.lock"));
+    const bool lockWasThere = QFile::exists(cwdLock);
+    EXPECT_EQ(ClaimProgramFolder(QString(), lock), FolderClaim::NoFolder);
+    EXPECT_FALSE(ClaimProgramFolderOrSay(QString(), game.dialogs, lock));
+    EXPECT_FALSE(lock);
+    EXPECT_EQ(QFile::exists(cwdLock), lockWasThere) << "no lock in the working folder";
+    ASSERT_EQ(game.dialogs.messages.size(), 1u);
+    EXPECT_EQ(game.dialogs.messages[0].text, kNoProgramFolder);
+    EXPECT_EQ(game.dialogs.messages[0].icon, MsgIcon::Error);
+}
+
 // A second copy and a folder the game cannot write to are different failures, each with its own message.
 TEST(SingleInstance, AnUnwritableFolderIsNotReportedAsASecondCopy) {
     QTemporaryDir root;

@@ -118,7 +118,8 @@ void FluidPlayer::load(QStringList soundFonts, SynthSettings chosen) {
     }
     const bool loaded =
         synth && std::any_of(soundFonts.begin(), soundFonts.end(), [synth](const QString& font) {
-            return QFileInfo::exists(font) &&
+            // Only a regular file: a pipe in its place would hold the synthesizer's loader for ever.
+            return QFileInfo(font).isFile() &&
                    fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) != FLUID_FAILED;
         });
     if (synth && !loaded) {

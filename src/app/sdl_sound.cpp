@@ -1,5 +1,6 @@
 #include "app/sdl_sound.h"
 
+#include "platform/data_file.h"
 #include "rules/core/game_context.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ QString MusicSoundFont(const QString& programDir) {
         return QFile::decodeName(own.split(';').first());
     }
     const QString cut = QDir(programDir).filePath(QStringLiteral("music/instruments.sf2"));
-    return !programDir.isEmpty() && QFileInfo::exists(cut) ? cut : kMusicSoundFont;
+    return !programDir.isEmpty() && QFileInfo(cut).isFile() ? cut : kMusicSoundFont;
 }
 
 SdlMusicDevice::SdlMusicDevice(const SdlAudio& audio, Synthesis synthesis, Output output,
@@ -110,11 +111,11 @@ bool SdlMusicDevice::open(const QString& path) {
     if (!audio_.isOpen()) {
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = ReadDataFile(path, kMaxMidiFileSize);
+    if (!bytes) {
         return false;
     }
-    auto song = ParseMidiSong(file.readAll());
+    auto song = ParseMidiSong(*bytes);
     if (!song) {
         return false;
     }
@@ -192,7 +193,11 @@ void SdlSound::playEffect(int number) {
         effect_ = nullptr;
     }
     const QString path = AppFile(ctx_, QStringLiteral("sound/snd%1.snd").arg(number));
-    effect_ = Mix_LoadWAV(QFile::encodeName(path).constData());
+    const std::optional<QByteArray> bytes = ReadDataFile(path, kMaxEffectFileSize);
+    if (!bytes) {
+        return;
+    }
+    effect_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->constData(), static_cast<int>(bytes->size())), 1);
     if (effect_) {
         Mix_PlayChannel(kEffectChannel, effect_, 0);
     }

@@ -12,12 +12,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QStringList>
 #include <QTemporaryFile>
 
 #include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 // What an unexpected end of the program needs to put the desktop back.
@@ -48,6 +50,16 @@ void onCrashSignal(int signal) {
     std::raise(signal);
 }
 
+QByteArray ExecutablePath() {
+    QByteArray path(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), static_cast<size_t>(path.size()));
+    if (length <= 0 || length >= path.size()) {
+        return {};
+    }
+    path.truncate(length);
+    return path;
+}
+
 } // namespace
 
 QString WholeCommandLine(int argc, char** argv) {
@@ -64,7 +76,24 @@ std::unique_ptr<QLockFile> AcquireSingleInstance(const QString& programDir) {
     return lock;
 }
 
+std::optional<QString> ProgramFolderOf(const QByteArray& executable) {
+    const qsizetype slash = executable.lastIndexOf('/');
+    if (!executable.startsWith('/') || slash < 0) {
+        return std::nullopt;
+    }
+    const QByteArray folder = slash == 0 ? QByteArray("/") : executable.left(slash);
+    const QString name = QFile::decodeName(folder);
+    if (QFile::encodeName(name) != folder) {
+        return std::nullopt;
+    }
+    return name;
+}
+
 FolderClaim ClaimProgramFolder(const QString& programDir, std::unique_ptr<QLockFile>& lock) {
+    // An empty or relative name would put the game's files in the working folder.
+    if (!QDir::isAbsolutePath(programDir)) {
+        return FolderClaim::NoFolder;
+    }
     auto candidate = std::make_unique<QLockFile>(QDir(programDir).filePath(QStringLiteral("vorlund.lock")));
     candidate->setStaleLockTime(0);
     if (candidate->tryLock(0)) {
@@ -92,6 +121,9 @@ bool ClaimProgramFolderOrSay(const QString& programDir, Dialogs& dialogs, std::u
     switch (ClaimProgramFolder(programDir, lock)) {
     case FolderClaim::Claimed:
         return true;
+    case FolderClaim::NoFolder:
+        dialogs.messageBox(kNoProgramFolder, MsgButtons::Ok, MsgIcon::Error, QStringLiteral("Error"));
+        return false;
     case FolderClaim::AlreadyRunning:
         dialogs.messageBox(kAlreadyRunning, MsgButtons::Ok, MsgIcon::Information,
                            QStringLiteral("Already Loaded"));
@@ -111,8 +143,9 @@ int Main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vorlund"));
 
     GameContext ctx;
-    // Before the sound, which finds the music's instruments in the program folder.
-    ctx.programDir = QCoreApplication::applicationDirPath();
+    // Before the sound, which finds the music's instruments in the program folder. Read as bytes: Qt's own
+    // answer turns a name it cannot decode into one that points elsewhere.
+    ctx.programDir = ProgramFolderOf(ExecutablePath()).value_or(QString());
     SystemRandom random;
     QtDialogs dialogs;
     SdlSound sound(ctx);

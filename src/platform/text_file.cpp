@@ -1,8 +1,8 @@
 #include "platform/text_file.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/data_file.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,33 +29,15 @@ void TextFileWriter::printText(const QString& text) {
 }
 
 bool TextFileWriter::saveTo(const QString& path, QString* error) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size() || !file.commit()) {
-        if (error) {
-            *error = file.errorString();
-        }
-        return false;
-    }
-    return true;
+    return WriteDataFile(path, bytes_, error);
 }
 
 std::optional<TextFileReader> TextFileReader::open(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = file.errorString();
-        }
+    std::optional<QByteArray> bytes = ReadDataFile(path, kMaxFileSize, error);
+    if (!bytes) {
         return std::nullopt;
     }
-    // One byte past the limit is enough to know; a device without an end (a pipe) cannot flood memory.
-    QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize) {
-        if (error) {
-            *error = QStringLiteral("The file is larger than any the game writes.");
-        }
-        return std::nullopt;
-    }
-    return TextFileReader(std::move(bytes));
+    return TextFileReader(std::move(*bytes));
 }
 
 bool TextFileReader::atEnd() const {

@@ -13,8 +13,8 @@ public:
     void printNumber(long long value);
     void printText(const QString& text);
     const QByteArray& bytes() const { return bytes_; }
-    // Replaces the file atomically, so a failed write never leaves half a file behind.
-    bool saveTo(const QString& path, QString* error = nullptr) const;
+    // Replaces the file atomically, every step checked: a failed write leaves the old file as it was.
+    [[nodiscard]] bool saveTo(const QString& path, QString* error = nullptr) const;
 
 private:
     QByteArray bytes_;
@@ -29,7 +29,7 @@ public:
     static constexpr qint64 kMaxFileSize = 1024 * 1024;
 
     explicit TextFileReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
-    // Reads the whole file; nothing when it cannot be opened or is larger than kMaxFileSize.
+    // Reads the whole file; nothing when it is not a regular file or is larger than kMaxFileSize.
     static std::optional<TextFileReader> open(const QString& path, QString* error = nullptr);
 
     [[nodiscard]] bool readText(QString& out);
@@ -52,7 +52,7 @@ private:
 bool FileExists(const QString& path);
 
 // Files of a header line and then one text a line: written whole, read back all or nothing.
-bool WriteTextLines(const QString& path, const QString& header, std::span<const QString> lines);
+[[nodiscard]] bool WriteTextLines(const QString& path, const QString& header, std::span<const QString> lines);
 // Reads the header and one text into each of `lines`, each accepted by `valid`; on a failure `lines` is left
 // as it was.
 [[nodiscard]] bool ReadTextLines(const QString& path, std::span<QString> lines,

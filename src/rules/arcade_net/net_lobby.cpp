@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace {
 // The message that carries this side's value of a handshake code; empty for any other code.
@@ -83,7 +84,19 @@ bool NetLobby::connected() const {
 }
 
 void NetLobby::changed() {
+    if (receiving_) {
+        changedWhileReceiving_ = true;
+        return;
+    }
     listener_.lobbyChanged();
+}
+
+void NetLobby::addChatLine(const QString& line) {
+    incoming_.prepend(line + QStringLiteral("\r\n"));
+    if (incoming_.size() > kMaxIncomingChars) {
+        const qsizetype cut = incoming_.lastIndexOf(QStringLiteral("\r\n"), kMaxIncomingChars - 2);
+        incoming_.truncate(cut > 0 ? cut + 2 : kMaxIncomingChars);
+    }
 }
 
 void NetLobby::send(const QByteArray& bytes) {
@@ -318,7 +331,7 @@ NetLobby::ChatResult NetLobby::sendChat(const QString& text) {
     send(EncodeText(Wire::Chat, line));
     disableControls();
     startLag();
-    incoming_.prepend(QStringLiteral("You Said - ") + line + QStringLiteral("\r\n"));
+    addChatLine(QStringLiteral("You Said - ") + line);
     changed();
     return ChatResult::Sent;
 }
@@ -354,7 +367,14 @@ void NetLobby::pingFired() {
     if (!ping_ || phase_ == LobbyPhase::Closed || fightOver_) {
         return;
     }
+    const bool matchOn = phase_ == LobbyPhase::Countdown || phase_ == LobbyPhase::Fight;
+    silentPings_ = matchOn && messagesSincePing_ == 0 ? silentPings_ + 1 : 0;
+    messagesSincePing_ = 0;
     if (connected()) {
+        if (silentPings_ >= kSilentPingsBeforeDrop) {
+            PlayTrack(ctx_, Music::Menu);
+            close(LobbyNotice{kSilentPeerText, MsgIcon::Information});
+        }
         return;
     }
     const LobbyNotice notice =
@@ -422,7 +442,8 @@ void NetLobby::close(const std::optional<LobbyNotice>& notice) {
     link_.close();
     // The title's focus hand-over must never aim at a closed lobby.
     ctx_.state.NetRole = 0;
-    changed();
+    changedWhileReceiving_ = false;
+    listener_.lobbyChanged();
     listener_.lobbyClosed(notice);
 }
 
@@ -446,16 +467,29 @@ void NetLobby::receive(const QByteArray& arrival) {
         failTransfer(QStringLiteral("A message was too long."));
         return;
     }
+    messagesSincePing_ +=
+        static_cast<int>(std::min<qsizetype>(result.messages.size(), kMaxMessagesPerRead + 1));
+    const bool matchOn = phase_ == LobbyPhase::Countdown || phase_ == LobbyPhase::Fight;
+    if (result.messages.size() > kMaxMessagesPerRead ||
+        messagesSincePing_ > (matchOn ? kMaxFightMessagesPerPing : kMaxLobbyMessagesPerPing)) {
+        failTransfer(kFloodedDescription);
+        return;
+    }
+    receiving_ = true;
     int index = 0;
     for (const WireMessage& message : result.messages) {
         if (phase_ == LobbyPhase::Closed) {
-            return;
+            break;
         }
         if (ctx_.state.NetFightActive == kTrue && index >= 5) {
             listener_.lagWarning();
         }
         ++index;
         handle(message);
+    }
+    receiving_ = false;
+    if (std::exchange(changedWhileReceiving_, false)) {
+        changed();
     }
 }
 
@@ -510,12 +544,7 @@ void NetLobby::handleLobby(const WireMessage& message) {
         return;
     }
     if (message.code == Wire::Chat) {
-        incoming_.prepend(QStringLiteral("They Said - ") + PeerText(message.payload, Wire::kMaxChatLength) +
-                          QStringLiteral("\r\n"));
-        if (incoming_.size() > kMaxIncomingChars) {
-            const qsizetype cut = incoming_.lastIndexOf(QStringLiteral("\r\n"), kMaxIncomingChars - 2);
-            incoming_.truncate(cut > 0 ? cut + 2 : kMaxIncomingChars);
-        }
+        addChatLine(QStringLiteral("They Said - ") + PeerText(message.payload, Wire::kMaxChatLength));
         changed();
         return;
     }

@@ -36,8 +36,18 @@ constexpr int kCountdownTicks = 5;
 // A handshake that gets no answer for this many stall ticks ends with the data-transfer message.
 constexpr int kStallTickMs = 1000;
 constexpr int kHandshakeStallTicks = 5;
-// The newest chat lines are kept; a peer cannot grow the box without end.
+// The newest chat lines are kept (the player's own too); nothing grows the box without end.
 constexpr int kMaxIncomingChars = 16 * 1024;
+// More than any game sends: a fight's bars tick at most every 10 ms, and a player types and clicks far
+// slower than the lobby's messages allow. A peer above either is dropped, so no rate of arrivals can hold
+// the window.
+constexpr int kMaxMessagesPerRead = 1000;
+constexpr int kMaxLobbyMessagesPerPing = 100; // before the countdown, per kPingMs
+constexpr int kMaxFightMessagesPerPing = 5000;
+// After the handshake a live peer is never silent this long; a silent one gives the slot back.
+constexpr int kSilentPingsBeforeDrop = 24; // two minutes of kPingMs
+inline const QString kFloodedDescription = QStringLiteral("The other game sent more than any game sends.");
+inline const QString kSilentPeerText = QStringLiteral("The other player has not answered for two minutes.");
 
 enum class LobbyRole : byte_t { Host = 1, Client = 2 };
 
@@ -167,6 +177,7 @@ public:
 
 private:
     void changed();
+    void addChatLine(const QString& line);
     void send(const QByteArray& bytes);
     void disableControls();
     void enableControls();
@@ -227,6 +238,12 @@ private:
     bool built_ = false;
     // The fight has its outcome: the peer's close that follows is expected, not a lost connection.
     bool fightOver_ = false;
+    // A read is being handled: what the screen shows is told once, at its end.
+    bool receiving_ = false;
+    bool changedWhileReceiving_ = false;
+    // Messages since the last ping tick, and ping ticks without a message since the handshake.
+    int messagesSincePing_ = 0;
+    int silentPings_ = 0;
     std::shared_ptr<FightSession> fight_;
     NetFight* net_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "rules/core/load_sequence.h"
 
+#include "platform/data_file.h"
 #include "platform/dialogs.h"
 #include "platform/display.h"
 #include "rules/core/game_context.h"
@@ -30,6 +31,9 @@ std::optional<StartupFailure> RunLoadSequence(GameContext& ctx,
             ctx.dialogs->doEvents();
         }
     };
+    // A write killed before its rename leaves a temporary file; the file itself is whole either way.
+    RemoveWriteLeftovers(AppDir(ctx), {QStringLiteral("*.ini"), QStringLiteral("*.map")});
+    RemoveWriteLeftovers(AppFile(ctx, QStringLiteral("save")), {QStringLiteral("game.sv?")});
     if (!LoadSettings(ctx)) {
         return StartupFailure{kConfigLoadError};
     }

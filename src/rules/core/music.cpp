@@ -2,16 +2,27 @@
 
 #include "rules/core/game_context.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
 
+MusicHolder::FileStamp MusicHolder::stampOf(const QString& path) {
+    const QFileInfo info(path);
+    return {info.exists(), info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
 void MusicHolder::openAndPlay() {
     open_ = device_.open(fileName_);
     if (open_) {
+        failed_.reset();
         device_.play();
+    } else {
+        failed_ = stampOf(fileName_);
     }
 }
 
@@ -51,7 +62,10 @@ void MusicHolder::check() {
     if (fileName_.isEmpty()) {
         return;
     }
-    // A file that failed to open counts as ended, so a missing piece is tried again on every check.
+    // A file that failed to open is not read again until it changes.
+    if (!open_ && failed_ && *failed_ == stampOf(fileName_)) {
+        return;
+    }
     if (!open_ || device_.atEnd()) {
         device_.close();
         openAndPlay();

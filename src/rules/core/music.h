@@ -8,6 +8,9 @@
 
 struct GameContext;
 
+// Far above any piece the game ships (the longest is 37 KB); a larger file is not one of its pieces.
+constexpr qint64 kMaxMidiFileSize = 1024 * 1024;
+
 // The player behind the music holder: it opens one MIDI file at a time, plays it once, and tells whether
 // the open piece has played to its end.
 class MusicDevice {
@@ -22,7 +25,8 @@ public:
 };
 
 // The music holder frmmusic: which piece plays, the same-file rule, and the check every 2500 ms that
-// restarts a piece that has ended. The owner calls check() from a timer while running() is true.
+// restarts a piece that has ended. A piece whose file failed to open is tried again only once the file has
+// changed (it appears, or is replaced). The owner calls check() from a timer while running() is true.
 class MusicHolder {
 public:
     static constexpr int kCheckIntervalMs = 2500;
@@ -41,12 +45,21 @@ public:
     const QString& fileName() const { return fileName_; }
 
 private:
+    // What tells a file's versions apart without reading it.
+    struct FileStamp {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 modifiedMs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const QString& path);
     void openAndPlay();
     const GameContext& ctx_;
     MusicDevice& device_;
     QString fileName_;
     bool running_ = false;
     bool open_ = false;
+    std::optional<FileStamp> failed_; // the file as it was when it last failed to open
 };
 
 // One channel message of a MIDI file (note, controller, program, pitch bend ...) at its time in the piece.

@@ -1,12 +1,19 @@
 #include "rules/core/picture_library.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+
+#include "platform/data_file.h"
 
 #include <array>
 #include <vector>
 
 namespace {
+// A replaceable picture is shown at most 800 x 600; these leave room for any sensible replacement.
+constexpr qint64 kMaxPictureFileSize = 8 * 1024 * 1024;
+constexpr int kMaxPictureMegabytes = 32;
+
 // A picture as it is kept: one of few colours (the arenas are drawn in flat bands) with a colour table, a
 // quarter of the memory for the same pixels; any other as 32-bit colour.
 QImage compact(const QImage& picture) {
@@ -264,8 +271,16 @@ QString PictureLibrary::loadReplaceable(const QString& appDir, const std::functi
         if (!QFile::exists(path)) {
             return QStringLiteral("File not found: %1").arg(r.file);
         }
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
+        QString why;
+        std::optional<QByteArray> bytes = ReadDataFile(path, kMaxPictureFileSize, &why);
+        if (!bytes) {
+            return QStringLiteral("%1 (%2)").arg(why, r.file);
+        }
+        QBuffer buffer(&*bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        // A small file can still claim a huge picture; none of the game's is near this when decoded.
+        reader.setAllocationLimit(kMaxPictureMegabytes);
         const QImage picture = reader.read();
         if (picture.isNull()) {
             return QStringLiteral("%1 (%2)").arg(reader.errorString(), r.file);

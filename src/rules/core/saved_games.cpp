@@ -46,14 +46,15 @@ bool inRange(int value, int low, int high) {
 }
 
 QString slotProblem(const GameState& s, int i) {
+    // An empty slot's name is saved too, so it must read back as well.
+    if (!SavedNameFits(s.ChickenName[i])) {
+        return QStringLiteral("chicken name");
+    }
     if (!s.slotOccupied(i)) {
         return {};
     }
     if (i > 0 && !s.slotOccupied(i - 1)) {
         return QStringLiteral("chicken slots are not packed");
-    }
-    if (!NameReadsBack(s.ChickenName[i])) {
-        return QStringLiteral("chicken name");
     }
     if (!inRange(s.ChickenType[i], ChickenTypeId::Earth, ChickenTypeId::Demon) ||
         !inRange(s.ChickenRank[i], 1, kMaxStoryRank) || !inRange(s.ChickenAttack[i], 1, kMaxAttack) ||
@@ -82,6 +83,10 @@ bool NameReadsBack(const QString& name) {
     return name.front() != QLatin1Char('"') && !blank(name.front()) && !blank(name.back());
 }
 
+bool SavedNameFits(const QString& name) {
+    return name.size() <= kMaxSavedNameLength && NameReadsBack(name);
+}
+
 bool LoadSlotTitles(GameContext& ctx) {
     const QString path = AppFile(ctx, kTitlesFile);
     if (!FileExists(path)) {
@@ -92,7 +97,7 @@ bool LoadSlotTitles(GameContext& ctx) {
         }
     }
     // A title that could not be written back as it is (a quoted one spanning lines) is damage.
-    return ReadTextLines(path, ctx.state.SaveSlotNames, NameReadsBack);
+    return ReadTextLines(path, ctx.state.SaveSlotNames, SavedNameFits);
 }
 
 bool WriteSlotTitles(const GameContext& ctx) {
@@ -108,9 +113,24 @@ QString SlotCaption(const GameState& s, int slot) {
            s.SaveSlotNames.at(slot);
 }
 
+bool DisguiseFits(const GameState& s, Disguise disguise) {
+    return disguise.factor != 0 && forEachSavedItem(s, [&](const auto& item) {
+               if constexpr (std::is_same_v<std::decay_t<decltype(item)>, QString>) {
+                   return true;
+               } else {
+                   const int d = (int(item) - disguise.offset) * disguise.factor;
+                   return inRange(d, std::numeric_limits<int16>::min(), std::numeric_limits<int16>::max());
+               }
+           });
+}
+
 QString SavedGameProblem(const GameState& s) {
-    if (!NameReadsBack(s.TrainerName)) {
+    if (!SavedNameFits(s.TrainerName)) {
         return QStringLiteral("trainer name");
+    }
+    // What one save can carry, another can: the reader refuses what the writer could not write.
+    if (!DisguiseFits(s, kWidestDisguise)) {
+        return QStringLiteral("a number too large for a saved game");
     }
     if (!inRange(s.HeroX, 1, kMapWidth) || !inRange(s.HeroY, 1, kMapHeight) || s.AreaId > kLastAreaId ||
         !TrainerByPic(s.TrainerPic) || s.Snacks > kMaxSnacks || s.GameLevel > kMaxGameLevel ||
@@ -219,6 +239,10 @@ bool SaveGameToSlot(GameContext& ctx, int slot) {
     Disguise disguise;
     disguise.offset = ctx.random->RandomInt(kOffsetLow, kOffsetCount);
     disguise.factor = ctx.random->RandomInt(kFactorLow, kFactorCount);
+    // Large numbers (a long-trained chicken's experience) need the narrowest disguise.
+    if (!DisguiseFits(ctx.state, disguise)) {
+        disguise = kWidestDisguise;
+    }
     if (!WriteSavedGame(ctx, slot, disguise)) {
         return false;
     }

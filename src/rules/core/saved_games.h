@@ -28,11 +28,23 @@ struct Disguise {
 };
 constexpr int kOffsetLow = 10, kOffsetCount = 100; // A = RandomInt(10, 100)
 constexpr int kFactorLow = 5, kFactorCount = 20;   // B = RandomInt(5, 20)
+// The disguise of the smallest offset and factor carries the widest range of numbers (up to
+// kMaxSavedNumber): a game whose numbers fit it can always be saved, whatever disguise is drawn.
+constexpr Disguise kWidestDisguise{kOffsetLow, kFactorLow};
+constexpr int kMaxSavedNumber = kOffsetLow + 32767 / kFactorLow;
+
+// Every number of the state survives the int16 arithmetic of this disguise.
+bool DisguiseFits(const GameState& s, Disguise disguise);
 
 // A trainer or chicken name that list input gives back exactly: no comma, no line break, no leading double
 // quote, no blank at either end, Latin-1 only. Names are checked where the player types them, so every save
 // the game writes reads back.
 bool NameReadsBack(const QString& name);
+// Names the game makes are short (a chicken's at most 6 characters, the save editor's 8, a trainer's a
+// roster name or the custom one); a saved name longer than this is not the game's.
+constexpr int kMaxSavedNameLength = 32;
+// A name a saved game or a save title may hold: it reads back and is not longer than kMaxSavedNameLength.
+bool SavedNameFits(const QString& name);
 
 // "save.ini": creates it ("[SAVE DATA]" and five "Empty") when missing, then reads the five titles into
 // SaveSlotNames. False when it cannot be created, has fewer than six lines or a title that could not be

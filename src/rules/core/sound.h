@@ -23,6 +23,9 @@ public:
     void StopMusic() override {}
 };
 
+// Ten times the longest effect the game ships: room for a player's own, never a flood of memory.
+constexpr qint64 kMaxEffectFileSize = 2 * 1024 * 1024;
+
 namespace Effect {
 constexpr int Select = 2;
 constexpr int Miss = 10;

@@ -1,9 +1,8 @@
 #include "rules/world/map_file.h"
 
-#include <QFile>
-
 #include <algorithm>
 
+#include "platform/data_file.h"
 #include "platform/text_file.h"
 #include "rules/world/map_tables.h"
 
@@ -95,15 +94,15 @@ QByteArray SerializeMap(const MapTiles& map) {
 }
 
 std::optional<MapTiles> ReadMapFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString why;
+    const std::optional<QByteArray> text = ReadDataFile(path, kMaxMapFileSize, &why);
+    if (!text) {
         if (error) {
-            *error = QStringLiteral("The map file %1 could not be opened: %2").arg(path, file.errorString());
+            *error = QStringLiteral("The map file %1 could not be opened: %2").arg(path, why);
         }
         return std::nullopt;
     }
-    QString why;
-    auto map = ParseMap(file.readAll(), &why);
+    auto map = ParseMap(*text, &why);
     if (!map && error) {
         *error = QStringLiteral("The map file %1 is damaged: %2").arg(path, why);
     }

@@ -41,7 +41,10 @@ std::optional<MapTiles> ParseMap(const QByteArray& text, QString* error = nullpt
 // The editor's form: 1200 lines, one decimal number each, CR LF.
 QByteArray SerializeMap(const MapTiles& map);
 
-// Reads a whole .map file; nothing (and a message in `error`) when it is missing, short or bad.
+// 1200 numbers of at most three digits with their separators fit many times over; a larger file is not a map.
+constexpr qint64 kMaxMapFileSize = 64 * 1024;
+
+// Reads a whole .map file; nothing (and a message in `error`) when it is missing, short, bad or too large.
 std::optional<MapTiles> ReadMapFile(const QString& path, QString* error = nullptr);
 // Replaces the file atomically, so a failed save never leaves a cut map behind.
 bool WriteMapFile(const QString& path, const MapTiles& map, QString* error = nullptr);
