@@ -19,6 +19,27 @@ namespace QtWebEngineCore {
 Q_DECL_IMPORT void initialize();
 } // namespace QtWebEngineCore
 
+namespace {
+// The board's page: its script may not trap the player behind its own dialogs (an alert in a loop would
+// keep the window from closing), nor take the board to another site.
+class BoardPage : public QWebEnginePage {
+public:
+    BoardPage(QWebEngineProfile* profile, const QUrl& home, QObject* parent)
+        : QWebEnginePage(profile, parent), home_(home) {}
+
+protected:
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        return url.scheme() == home_.scheme() && url.host() == home_.host() && url.port() == home_.port();
+    }
+
+private:
+    QUrl home_;
+};
+} // namespace
+
 BoardWindow::BoardWindow(Dialogs& dialogs, const QString& address) : dialogs_(dialogs), address_(address) {
     setObjectName(QStringLiteral("frmMagazine"));
     SetupScreen(*this, 719, 544, false);
@@ -30,7 +51,7 @@ BoardWindow::BoardWindow(Dialogs& dialogs, const QString& address) : dialogs_(di
     // A private profile: the board leaves no cookies or cache behind in the player's home.
     auto* profile = new QWebEngineProfile(this);
     WebBrowser1 = new QWebEngineView(this);
-    WebBrowser1->setPage(new QWebEnginePage(profile, WebBrowser1));
+    WebBrowser1->setPage(new BoardPage(profile, QUrl(address_, QUrl::StrictMode), WebBrowser1));
     WebBrowser1->setGeometry(0, 0, 721, 489);
 
     Command1 = new QPushButton(QStringLiteral("&Close"), this);

@@ -33,7 +33,7 @@ const QByteArray kTitle = "Vorlund Test Board";
 // Answers every request with one small page and remembers the paths asked for.
 class PageServer {
 public:
-    PageServer() {
+    explicit PageServer(QByteArray script = {}) : script_(std::move(script)) {
         EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
@@ -41,7 +41,9 @@ public:
                     const QByteArray request = socket->readAll();
                     paths.push_back(QString::fromLatin1(request.split(' ').value(1)));
                     const QByteArray body =
-                        "<html><head><title>" + kTitle + "</title></head><body>Hello</body></html>";
+                        "<html><head><title>" + kTitle + "</title></head><body>Hello" +
+                        (script_.isEmpty() ? QByteArray() : "<script>" + script_ + "</script>") +
+                        "</body></html>";
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: "
                                   "close\r\nContent-Length: " +
                                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
@@ -54,9 +56,11 @@ public:
     QString url() const {
         return QStringLiteral("http://127.0.0.1:%1/vorlund/chat/shoutbox.php").arg(server_.serverPort());
     }
+    quint16 port() const { return server_.serverPort(); }
     std::vector<QString> paths;
 
 private:
+    QByteArray script_;
     QTcpServer server_;
 };
 
@@ -165,4 +169,36 @@ TEST(CommunityBoardPage, AnAddressThatCannotBeRequestedIsReported) {
     ASSERT_EQ(game.dialogs.messages.size(), 1u);
     EXPECT_TRUE(game.dialogs.messages[0].text.contains(QStringLiteral("ftp://127.0.0.1")));
     EXPECT_TRUE(closed);
+}
+
+// A page whose script loops on dialogs and tries to take the board elsewhere: the dialogs come to nothing,
+// the board stays where it is, and Close still closes it.
+TEST(CommunityBoardPage, APagesScriptCannotTrapThePlayerOrLeaveTheBoard) {
+    QTcpServer elsewhere;
+    ASSERT_TRUE(elsewhere.listen(QHostAddress::LocalHost));
+    const QByteArray away = "http://localhost:" + QByteArray::number(elsewhere.serverPort()) + "/away";
+    PageServer server("for (var i = 0; i < 100; ++i) { alert(i); confirm(i); prompt(i); }"
+                      "location.href = '" +
+                      away +
+                      "';"
+                      "setTimeout(function () { document.title = 'tried'; }, 300);");
+    TestGame game;
+    bool tried = false;
+    bool closed = false;
+    qputenv(kBoardAddressVariable, server.url().toUtf8());
+    game.dialogs.onModal = [&](QWidget& board) {
+        QWidget* view = viewOf(board);
+        ASSERT_NE(view, nullptr);
+        tried = waitFor([&] { return view->property("title").toString() == QStringLiteral("tried"); });
+        QTest::qWait(300);
+        EXPECT_EQ(view->property("url").toUrl().host(), QStringLiteral("127.0.0.1"));
+        board.findChild<QPushButton*>()->click();
+        closed = !board.isVisible();
+    };
+    OpenBoardFrom(game.ctx, kModule);
+    qunsetenv(kBoardAddressVariable);
+    EXPECT_TRUE(tried) << "the script ran through its dialogs";
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(elsewhere.hasPendingConnections()) << "the board never left its own host";
+    EXPECT_TRUE(game.dialogs.messages.empty());
 }
