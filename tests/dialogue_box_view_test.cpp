@@ -95,12 +95,12 @@ TEST_F(DialogueBoxViewTest, TimersMirrorTheWildChicken) {
     EXPECT_TRUE(host.tmrChicken.isActive());
     EXPECT_EQ(host.tmrChicken.interval(), 100);
     EXPECT_FALSE(host.tmrRandChicken.isActive());
-    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(redraws, 0) << "a spawned chicken shows at the next draw";
 
     g.random.push(2);
     host.chickenTimerFired();
     EXPECT_EQ(s.WildChickenX, 5);
-    EXPECT_EQ(redraws, 2);
+    EXPECT_EQ(redraws, 1);
 
     // The hero steps onto it: the keep question, the spawn timer again, the chicken gone from the view.
     s.HeroX = 5;
@@ -108,7 +108,7 @@ TEST_F(DialogueBoxViewTest, TimersMirrorTheWildChicken) {
     host.story.catchCheck();
     EXPECT_FALSE(host.tmrChicken.isActive());
     EXPECT_TRUE(host.tmrRandChicken.isActive());
-    EXPECT_EQ(redraws, 3);
+    EXPECT_EQ(redraws, 2);
     EXPECT_TRUE(host.view->lblBuy->isVisible());
     EXPECT_EQ(host.view->Label2->text(),
               QStringLiteral("We caught the Demon chicken!  Do we want to keep it?"));

@@ -283,4 +283,41 @@ TEST_F(FrmLobbyTest, EnterInTheHostsAddressBoxStartsOnlyWhenStartIsShown) {
     EXPECT_NE(Server()->lobby().phase(), LobbyPhase::Connected);
 }
 
+// Typing a new port listens only once it is typed; a port that cannot be used is reported and the lobby
+// goes on waiting where it was.
+TEST_F(FrmLobbyTest, TheHostListensOnAPortOnlyOnceItIsTypedAndSurvivesABadOne) {
+    frmLobby& s = *Server();
+    const QString newPort = QString::number(FreePort());
+    s.txtPort->setFocus();
+    s.txtPort->selectAll();
+    QTest::keyClicks(s.txtPort, newPort);
+    EXPECT_EQ(s.lobby().portText(), port) << "no listening on a half-typed number";
+    EXPECT_TRUE(host.dialogs.messages.empty());
+    QTest::keyClick(s.txtPort, Qt::Key_Return);
+    EXPECT_EQ(s.lobby().portText(), newPort);
+
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::AnyIPv4));
+    s.txtPort->selectAll();
+    QTest::keyClicks(s.txtPort, QString::number(taken.serverPort()));
+    QTest::keyClick(s.txtPort, Qt::Key_Return);
+    ASSERT_EQ(Server(), &s) << "the lobby stays open";
+    ASSERT_EQ(host.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(host.dialogs.messages[0].text.startsWith(
+        QStringLiteral("The port %1 cannot be used").arg(taken.serverPort())));
+    EXPECT_EQ(s.txtPort->text(), newPort);
+    s.txtPort->selectAll();
+    QTest::keyClick(s.txtPort, Qt::Key_Backspace);
+    QTest::keyClick(s.txtPort, Qt::Key_Return);
+    ASSERT_EQ(Server(), &s) << "an emptied box closes nothing";
+    EXPECT_EQ(s.txtPort->text(), newPort);
+
+    // The client finds the host on the port it now waits on.
+    frmLobby& c = *Client();
+    c.txtIP->setText(kLoopback);
+    c.txtPort->setText(newPort);
+    QTest::keyClick(c.txtIP, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return s.Label1->text() == QStringLiteral("Connected..."); }));
+}
+
 } // namespace

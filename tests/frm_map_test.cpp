@@ -134,8 +134,16 @@ TEST(WorldMapScreen, WeatherFollowsTheSettingAndTheArea) {
     MapGame inside(Area::GroundFloor, 5, 5);
     inside.state().DrawWeather = 1;
     frmMap indoors(inside.ctx);
-    EXPECT_FALSE(indoors.Timer1.isActive());
+    EXPECT_TRUE(indoors.Timer1.isActive()) << "so the clouds are out again when the hero leaves the building";
     EXPECT_FALSE(indoors.weather.clouds[0].visible);
+    // Out through the door: the cloud tick brings them back, no menu needed.
+    inside.state().AreaId = Area::Town;
+    inside.random.fallbackToLow(false);
+    for (std::size_t k = 0; k < indoors.weather.clouds.size(); ++k) {
+        inside.random.push(2);
+    }
+    emit indoors.Timer1.timeout({});
+    EXPECT_TRUE(indoors.weather.clouds[0].visible);
 }
 
 TEST(WorldMapScreen, KeysAndPlacesOpenTheirScreens) {

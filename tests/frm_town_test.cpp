@@ -195,6 +195,9 @@ TEST_F(TownScreens, AreaListMovesToAnOpenAreaAndOpensTheMap) {
     list.show();
     EXPECT_EQ(list.lblName->text(), QStringLiteral("Town")) << "the list starts on Town";
     EXPECT_EQ(list.lbl3[0]->textColor(), GameColor::Black) << "nothing highlighted before the player moves";
+    // The rarity caption is centred in the column beside the picture, whatever its length.
+    EXPECT_EQ(list.lblRarity->geometry(), QRect(256, 120, 419 - 16 - 256, 17));
+    EXPECT_EQ(list.lblRarity->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     press(list, kLeft); // to "(Return)"
     press(list, kLeft); // to "--->"
     press(list, kEnter);
@@ -362,6 +365,12 @@ TEST_F(TownScreens, SaveEditorLoadsEditsAndSavesASlot) {
     editor.Text1->setFocus();
     QTest::keyClick(editor.Text1, Qt::Key_Comma);
     EXPECT_EQ(editor.Text1->text(), QStringLiteral("Pecker")) << "a comma is refused";
+    // Keys without a code are typing, never the menu's unbound left and right.
+    editor.Text1->clear();
+    QTest::keyClicks(editor.Text1, QStringLiteral("Bob!?-"));
+    EXPECT_EQ(editor.Text1->text(), QStringLiteral("Bob!?-"));
+    EXPECT_EQ(s.ChickenName[0], QStringLiteral("Bob!?-"));
+    EXPECT_EQ(editor.lbl3[0]->textColor(), GameColor::DarkRed) << "the menu's cursor did not move";
 
     press(editor, kDown); // to "( Save )"
     g.random.push({99, 13});

@@ -250,6 +250,9 @@ TEST(ServiceScreen, SlaughterAsksPaysPacksAndAlwaysPlaysItsSound) {
     s.Cash = 990;
     r = ActivateService(s, 1, game.dialogs); // rank-5 Sky: 12 x 4 = 48
     EXPECT_EQ(s.Cash, 999) << "cash stays within what a save holds";
+    EXPECT_TRUE(game.dialogs.messages.back().text.endsWith(QStringLiteral(
+        "You wont be able to get it back!  You can only carry $999, so you will get $9 of it.")))
+        << "the question says what will really be paid";
 }
 
 TEST(ServiceScreen, EmptySlotsAndOkOption) {

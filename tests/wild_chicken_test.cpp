@@ -220,8 +220,28 @@ TEST(ChickenName, AsksAgainUntilTheNameIsAcceptable) {
     EXPECT_EQ(AskChickenName(game.dialogs), QStringLiteral("Peck"));
     EXPECT_TRUE(game.dialogs.inputs.empty());
     ASSERT_EQ(game.dialogs.inputPrompts.size(), 5u);
-    EXPECT_EQ(game.dialogs.inputPrompts[0],
-              QStringLiteral("Enter a new name for your chicken (6 char max, dont use any commas!): "));
+    const QString prompt =
+        QStringLiteral("Enter a new name for your chicken (6 char max, dont use any commas!): ");
+    EXPECT_EQ(game.dialogs.inputPrompts[0], prompt);
+    // Each time it asks again, the box says why the last answer would not do.
+    const QString why[] = {QStringLiteral("Your chicken needs a name."),
+                           QStringLiteral("Your chicken needs a name."),
+                           QStringLiteral("That name is too long: 6 characters at the most."),
+                           QStringLiteral("A name cannot hold a comma.")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(game.dialogs.inputPrompts[i + 1], why[i] + QStringLiteral("\n\n") + prompt);
+    }
+    game.dialogs.inputPrompts.clear();
+    game.dialogs.inputs = {QStringLiteral(" Peck"), QString::fromUtf8("\xe9\xb8\xa1"), QStringLiteral("\"Pk"),
+                           QStringLiteral("Peck")};
+    EXPECT_EQ(AskChickenName(game.dialogs), QStringLiteral("Peck"));
+    ASSERT_EQ(game.dialogs.inputPrompts.size(), 4u);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_TRUE(game.dialogs.inputPrompts[i].startsWith(
+            QStringLiteral("A name cannot start or end with a blank")));
+    }
+    EXPECT_TRUE(
+        game.dialogs.inputPrompts[3].startsWith(QStringLiteral("A name cannot start with a double quote.")));
 }
 
 TEST(CaughtChicken, StatsForEveryTypeAndTrainer) {

@@ -517,9 +517,16 @@ TEST(MapWeather, ShowHideAndNoSkyIndoorsOrUnderground) {
     EXPECT_EQ(w.clouds[7].picture, CloudPicture::Large);
     for (int area : {5, 6, 7, 8}) {
         ShowWeather(w, area);
-        EXPECT_FALSE(w.timer.running) << "area " << area;
+        EXPECT_TRUE(w.timer.running) << "area " << area << ": the clouds come out with the hero";
         EXPECT_FALSE(w.clouds[0].visible);
     }
+    // Out of the building into the town: the running timer brings the clouds back.
+    TestGame outside;
+    for (std::size_t k = 0; k < w.clouds.size(); ++k) {
+        outside.random.push(2);
+    }
+    CloudTick(w, Area::Town, outside.random);
+    EXPECT_TRUE(w.clouds[0].visible);
     ShowWeather(w, Area::Town);
     EXPECT_TRUE(w.timer.running);
     for (const Cloud& c : w.clouds) {

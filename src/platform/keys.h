@@ -24,7 +24,10 @@ constexpr int F8 = 119;
 constexpr int F12 = 123;
 } // namespace Vk
 
-// The virtual-key number of a key event, or 0 for a key without one.
+// What a key without a virtual-key number reads as; it matches no binding.
+constexpr int kNoKey = 0;
+
+// The virtual-key number of a key event, or kNoKey for a key without one.
 int VirtualKeyFromEvent(const QKeyEvent& event);
 // The virtual-key number of a Qt::Key, or 0.
 int VirtualKeyFromQtKey(int qtKey);

@@ -63,7 +63,8 @@ void MenuController::clearHighlight() {
 }
 
 bool MenuController::handleKey(int vk) {
-    if (!active_ || count() == 0) {
+    // A key without a code ("!", "?") never matches a binding, even an unset one.
+    if (!active_ || count() == 0 || vk == kNoKey) {
         return false;
     }
     const MenuKeys keys = keys_ ? keys_() : MenuKeys{};
@@ -111,7 +112,12 @@ protected:
             return QObject::eventFilter(watched, event);
         }
         auto* key = static_cast<QKeyEvent*>(event);
-        return handler_(VirtualKeyFromEvent(*key), key->modifiers());
+        const int vk = VirtualKeyFromEvent(*key);
+        // A key without a code is typing: it goes to the focused widget, never to a screen's bindings.
+        if (vk == kNoKey) {
+            return QObject::eventFilter(watched, event);
+        }
+        return handler_(vk, key->modifiers());
     }
 
 private:

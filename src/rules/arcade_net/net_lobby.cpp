@@ -124,13 +124,26 @@ void NetLobby::portChanged(const QString& portText) {
     if (role_ != LobbyRole::Host || phase_ == LobbyPhase::Closed) {
         return;
     }
-    portText_ = portText.left(5);
-    const std::optional<quint16> port = ParsePort(portText_);
+    const QString text = portText.left(5);
+    const std::optional<quint16> port = ParsePort(text);
     QString error = kBadPort;
     if (!port || !link_.listen(*port, error)) {
-        close(LobbyNotice{QStringLiteral("Unexpected error occured during loading of server!") + error});
+        // A port that cannot be used leaves the lobby open, listening where it did.
+        QString again;
+        const std::optional<quint16> previous = ParsePort(portText_);
+        if (!previous || !link_.listen(*previous, again)) {
+            close(LobbyNotice{QStringLiteral("Unexpected error occured during loading of server!") + error});
+            return;
+        }
+        listener_.notice(
+            LobbyNotice{QStringLiteral("The port %1 cannot be used: %2\r\nThe game still waits on "
+                                       "port %3.")
+                            .arg(text, error, portText_),
+                        MsgIcon::Exclamation});
+        changed();
         return;
     }
+    portText_ = text;
     changed();
 }
 

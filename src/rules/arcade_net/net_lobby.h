@@ -115,7 +115,8 @@ public:
 
     // Host: "( Start )", also Enter in the address box; needs both approvals and a live connection.
     void start();
-    // Host: a new port text; listens again there (dropping a connected client).
+    // Host: a new port text, once its edit is finished; listens again there (dropping a connected client).
+    // A port that cannot be used is reported and the lobby goes on listening on the one it had.
     void portChanged(const QString& portText);
     // Client: "( Connect To This Host )" or Enter in the address box.
     void connectToHost(const QString& address, const QString& portText);

@@ -137,6 +137,9 @@ struct GameState {
     flag16 QuitToTitle = kFalse;
     byte_t ChoosePurpose = 0;
     int16 EditorTile = 0;
+    // The story scene frmEnd plays next (6 town champion, 7 Myst, 8 the ending), set by the rule that
+    // leads there; 0 plays the scene of GameLevel.
+    byte_t SceneLevel = 0;
 
     bool slotOccupied(int slot) const { return ChickenPower[slot] != 0; }
     bool hasChicken() const { return slotOccupied(0); }

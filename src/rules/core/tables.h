@@ -86,6 +86,8 @@ inline constexpr std::array<const char*, 12> kStageNames{"Desert",      "Arctic"
 
 constexpr int kTownStage = 6;
 constexpr int kFinalStage = 7;
+// GameLevel once the final is won: the game is won.
+constexpr int kEndingGameLevel = 8;
 constexpr int kStageCount = 12;
 
 // Area names by AreaId (0 town, 1..6 the wild areas, 7 and 8 the building floors).

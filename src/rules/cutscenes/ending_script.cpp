@@ -50,8 +50,10 @@ std::optional<PlacedScene> FindScene(int trainer, int level) {
     return std::nullopt;
 }
 
-EndingPlayer::EndingPlayer(GameContext& ctx) : ctx_(ctx) {
-    const int level = ctx_.state.GameLevel;
+EndingPlayer::EndingPlayer(GameContext& ctx)
+    : ctx_(ctx), level_(ctx.state.SceneLevel != 0 ? ctx.state.SceneLevel : ctx.state.GameLevel) {
+    ctx_.state.SceneLevel = 0;
+    const int level = level_;
     const int trainer = ctx_.state.TrainerPic;
     const SceneSetup* setup = setupFor(level);
     if (!setup) {
@@ -102,7 +104,7 @@ CutsceneEnd EndingPlayer::tick() {
     }
     if (!scene_) {
         // Nothing to show before a fight: let the fight start rather than wait on a blank screen.
-        if (ctx_.state.GameLevel != kEndingLevel) {
+        if (level_ != kEndingLevel) {
             PlayTrack(ctx_, kAfterSceneMusic);
             return close(CutsceneEnd::Close);
         }
@@ -144,7 +146,7 @@ CutsceneEnd EndingPlayer::keyPressed() {
     if (step_ > kCreditsLastStep - 1) {
         return close(CutsceneEnd::ToTitle);
     }
-    if (ctx_.state.GameLevel != kEndingLevel) {
+    if (level_ != kEndingLevel) {
         PlayTrack(ctx_, kAfterSceneMusic);
         return close(CutsceneEnd::Close);
     }

@@ -105,6 +105,7 @@ constexpr int kCreditsLastStep = 1011;
 // per kCutsceneTickMs, driven by the screen.
 class EndingPlayer {
 public:
+    // Plays the scene SceneLevel asks for (and clears it), else the one of GameLevel.
     explicit EndingPlayer(GameContext& ctx);
 
     CutsceneEnd tick();
@@ -123,6 +124,7 @@ private:
     CutsceneEnd close(CutsceneEnd how);
 
     GameContext& ctx_;
+    int level_;
     std::optional<PlacedScene> scene_;
     CutsceneView view_;
     int step_ = 0;

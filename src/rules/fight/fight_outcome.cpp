@@ -49,7 +49,7 @@ std::vector<QString> SettleWin(GameState& s) {
         s.GameLevel = 7;
         lines.push_back(kTownChampionLine);
     } else if (story && s.Stage == kFinalStage) {
-        s.GameLevel = 8;
+        s.GameLevel = kEndingGameLevel;
     }
     if (rank < kMaxStoryRank) {
         s.ChickenExp[slot] = static_cast<int16>(
@@ -69,13 +69,18 @@ std::vector<QString> SettleWin(GameState& s) {
 
 AfterFight WinFight(GameState& s) {
     AfterFight after;
+    const int levelBefore = s.GameLevel;
     std::vector<QString> lines = SettleWin(s);
     // The lines belong in the map's dialogue box; an arcade game has no map to show them in.
     if (s.storyMode()) {
         after.storyLines = std::move(lines);
     }
     after.music = s.storyMode() ? Music::StoryWin : Music::Menu;
-    after.ending = s.storyMode() && s.GameLevel == 8;
+    // Only the win that takes the title ends the story; a rematch of a won final goes back to the map.
+    after.ending = s.storyMode() && levelBefore < kEndingGameLevel && s.GameLevel == kEndingGameLevel;
+    if (after.ending) {
+        s.SceneLevel = kEndingGameLevel;
+    }
     return after;
 }
 

@@ -38,6 +38,27 @@ AreaLoad LoadArea(GameState& state, const QString& appDir, Random& random) {
     return {};
 }
 
+AreaMove EnterArea(GameContext& ctx, int index) {
+    GameState& s = ctx.state;
+    const GameState before = s;
+    const AreaMove move = ChooseArea(s, index);
+    if ((move != AreaMove::EnterTown && move != AreaMove::EnterWild) || !IsFileArea(s.AreaId) ||
+        !ctx.random) {
+        return move;
+    }
+    // Tried on a copy: the map screen loads the area itself once the list has closed.
+    GameState trial = s;
+    const AreaLoad load = LoadArea(trial, AppDir(ctx), *ctx.random);
+    if (load.ok) {
+        return move;
+    }
+    s = before;
+    if (ctx.dialogs) {
+        ctx.dialogs->messageBox(load.message, MsgButtons::Ok, MsgIcon::Error);
+    }
+    return AreaMove::Nothing;
+}
+
 bool LoadMapArea(GameContext& ctx) {
     if (!ctx.random) {
         return true;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "rules/core/game_state.h"
+#include "rules/world/tournaments.h"
 
 struct GameContext;
 class Random;
@@ -18,3 +19,7 @@ AreaLoad LoadArea(GameState& state, const QString& appDir, Random& random);
 
 // Loads the area the game state holds from the program's folder; says why when it cannot.
 bool LoadMapArea(GameContext& ctx);
+
+// The area list's move (ChooseArea), made only when the new area's map can be loaded: a town whose map
+// file is missing or damaged leaves the game as it was, says why, and counts as Nothing.
+AreaMove EnterArea(GameContext& ctx, int index);

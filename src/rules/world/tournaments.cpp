@@ -97,12 +97,16 @@ void StepTournament(GameState& s, int delta) {
     s.Stage = static_cast<byte_t>(wrap(OpenTournamentList(s) + delta, kTournamentCount));
 }
 
-TournamentEntry EnterTournament(const GameState& s) {
+TournamentEntry EnterTournament(GameState& s) {
     if (!TournamentOpen(s.GameLevel, s.Stage)) {
         return TournamentEntry::Nothing;
     }
-    return s.Stage == kTownStage || s.Stage == kFinalStage ? TournamentEntry::CutsceneThenFight
-                                                           : TournamentEntry::Fight;
+    if (s.Stage != kTownStage && s.Stage != kFinalStage) {
+        return TournamentEntry::Fight;
+    }
+    // The scene before each of the two fights is the stage's own (6 before the town's, 7 before the final).
+    s.SceneLevel = s.Stage;
+    return TournamentEntry::CutsceneThenFight;
 }
 
 QString ChooserTitle(const GameState& s) {

@@ -95,9 +95,10 @@ void StepTournament(GameState& s, int delta);
 enum class TournamentEntry {
     Nothing,           // locked
     Fight,             // close the list and start the fight of Stage
-    CutsceneThenFight, // the town and castle fights: the story scene first
+    CutsceneThenFight, // the town and castle fights: the stage's story scene (SceneLevel) first
 };
-TournamentEntry EnterTournament(const GameState& s);
+// A won game may fight the final again: its scene is still Myst's, never the ending.
+TournamentEntry EnterTournament(GameState& s);
 
 // The chicken chooser: ChoosePurpose 1 picks who enters a tournament, 2 who gets healed.
 namespace ChooserPurpose {

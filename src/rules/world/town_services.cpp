@@ -40,12 +40,17 @@ bool rankAllowsTraining(byte_t purpose, int level, int rank) {
 
 ServiceResult slaughter(GameState& s, int slot, Dialogs& dialogs) {
     const int price = SlaughterPrice(s.ChickenRank[slot], s.ChickenType[slot]);
-    const QString text = QStringLiteral("Are you sure you want to slaughter ") + s.ChickenName[slot] +
-                         QStringLiteral("?  I'll give you ") + QString::number(price) +
-                         QStringLiteral(" cash for it.  You wont be able to get it back!");
+    // Cash never goes above what a save can hold, so the question names what will really be paid.
+    const int paid = std::min(price, std::max(0, kMaxCash - s.Cash));
+    QString text = QStringLiteral("Are you sure you want to slaughter ") + s.ChickenName[slot] +
+                   QStringLiteral("?  I'll give you ") + QString::number(price) +
+                   QStringLiteral(" cash for it.  You wont be able to get it back!");
+    if (paid < price) {
+        text +=
+            QStringLiteral("  You can only carry $%1, so you will get $%2 of it.").arg(kMaxCash).arg(paid);
+    }
     if (askYes(dialogs, text, kSlaughterTitle)) {
-        // Cash never goes above what a save can hold.
-        s.Cash = static_cast<int16>(std::min(s.Cash + price, kMaxCash));
+        s.Cash = static_cast<int16>(s.Cash + paid);
         ClearChickenSlot(s, slot);
         PackChickenSlots(s);
     }

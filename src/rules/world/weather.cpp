@@ -16,6 +16,9 @@ Weather::Weather() {
 }
 
 void ShowWeather(Weather& weather, int area) {
+    // Under no sky the clouds stay hidden, but their timer runs, so they are out again once the hero is:
+    // a game loaded indoors still has weather in town.
+    weather.timer.running = true;
     if (noSky(area)) {
         return;
     }

@@ -96,12 +96,34 @@ NameRefusal CheckChickenName(const QString& name) {
     return NameRefusal::None;
 }
 
+QString NameRefusalText(NameRefusal refusal) {
+    switch (refusal) {
+    case NameRefusal::None:
+        break;
+    case NameRefusal::Empty:
+        return QStringLiteral("Your chicken needs a name.");
+    case NameRefusal::TooLong:
+        return QStringLiteral("That name is too long: 6 characters at the most.");
+    case NameRefusal::Comma:
+        return QStringLiteral("A name cannot hold a comma.");
+    case NameRefusal::LeadingQuote:
+        return QStringLiteral("A name cannot start with a double quote.");
+    case NameRefusal::Unreadable:
+        return QStringLiteral("A name cannot start or end with a blank, and holds only letters, digits and "
+                              "signs of Western European writing.");
+    }
+    return {};
+}
+
 QString AskChickenName(Dialogs& dialogs) {
+    QString prompt = kNamePrompt;
     for (;;) {
-        const QString name = dialogs.inputBox(kNamePrompt, kNameTitle, QString()).value_or(QString());
-        if (CheckChickenName(name) == NameRefusal::None) {
+        const QString name = dialogs.inputBox(prompt, kNameTitle, QString()).value_or(QString());
+        const NameRefusal refusal = CheckChickenName(name);
+        if (refusal == NameRefusal::None) {
             return name;
         }
+        prompt = NameRefusalText(refusal) + QStringLiteral("\n\n") + kNamePrompt;
     }
 }
 

@@ -75,7 +75,10 @@ enum class NameRefusal { None, Empty, TooLong, Comma, LeadingQuote, Unreadable }
 // leading double quote, a line break, a blank at either end or a character outside Latin-1 is refused too:
 // the save file could not read any of them back.
 NameRefusal CheckChickenName(const QString& name);
-// Asks until an acceptable name is typed (cancelling counts as empty).
+// What the name box says above its prompt when it asks again; empty for None.
+QString NameRefusalText(NameRefusal refusal);
+// Asks until an acceptable name is typed (cancelling counts as empty); each time it asks again, the box
+// says why the last answer was refused.
 QString AskChickenName(Dialogs& dialogs);
 
 // The slot a kept chicken goes to: the lowest empty one; nothing when all three are full.

@@ -304,8 +304,14 @@ void frmLobby::build() {
         connect(lbl3[1], &GameLabel::clicked, this, [this] { lobby_->start(); });
         // Enter in the address box starts the match only when Start is there to press.
         connect(txtIP, &QLineEdit::returnPressed, this, [this] { lobby_->start(); });
-        connect(txtPort, &QLineEdit::textEdited, this,
-                [this](const QString& text) { lobby_->portChanged(text); });
+        // Listens again once the port is typed (Enter or leaving the box), never on a half-typed number.
+        connect(txtPort, &QLineEdit::editingFinished, this, [this] {
+            if (txtPort->text() != lobby_->portText()) {
+                lobby_->portChanged(txtPort->text());
+                // A refused port gives way to the one the lobby still waits on.
+                txtPort->setText(lobby_->portText());
+            }
+        });
     } else {
         const auto connectNow = [this] { lobby_->connectToHost(txtIP->text(), txtPort->text()); };
         connect(lbl3[2], &GameLabel::clicked, this, connectNow);

@@ -147,7 +147,7 @@ bool frmMap::dialogueOpen() const {
     return story->story.box.open;
 }
 
-void frmMap::afterScreen() {
+void frmMap::afterScreen(bool reapplyWeather) {
     GameState& s = ctx_.state;
     if (s.QuitToTitle == kTrue) {
         PlayTrack(ctx_, Music::Menu);
@@ -163,7 +163,10 @@ void frmMap::afterScreen() {
         story->story.areaChanged();
         drawBackground();
     }
-    applyWeather();
+    // The menu and the options may have changed DrawWeather; the area list leaves the weather running.
+    if (reapplyWeather) {
+        applyWeather();
+    }
     drawView();
 }
 
@@ -174,14 +177,14 @@ void frmMap::handleKey(int vk) {
     }
     const bool wasRunning = lock.running();
     const MapKeyResult result = HandleMapKey(ctx_, vk, story->story, lock, weather);
+    if (lock.running() && !wasRunning) {
+        moveTrue.start();
+    }
     if (result.command == MapCommand::Stepped) {
         drawView();
         if (result.step.place) {
             arrive(*result.step.place);
         }
-    }
-    if (lock.running() && !wasRunning) {
-        moveTrue.start();
     }
     GameState& s = ctx_.state;
     switch (result.command) {
@@ -198,7 +201,7 @@ void frmMap::handleKey(int vk) {
     }
     case MapCommand::AreaList:
         OpenScreen(ctx_, ScreenId::Worlds);
-        afterScreen();
+        afterScreen(/*applyWeather=*/false);
         break;
     case MapCommand::Status:
         OpenScreen(ctx_, ScreenId::Character);
@@ -252,6 +255,9 @@ void frmMap::arrive(Place place) {
         story->story.sayTrainerLine(outcome.message);
         return;
     }
+    // The player spent longer in the place's screen than a step lasts: the next key walks.
+    moveTrue.stop();
+    lock.fire();
     // A fight may have been won or lost behind these screens.
     drawView();
 }

@@ -65,7 +65,7 @@ protected:
 private:
     void arrive(Place place);
     // After a screen opened from here closed: the area list may have moved the hero, the menu may quit.
-    void afterScreen();
+    void afterScreen(bool reapplyWeather = true);
     GameContext& ctx_;
     MapRenderer renderer_;
     QImage view_;

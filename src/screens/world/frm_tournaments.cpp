@@ -52,6 +52,10 @@ void frmTournaments::choose() {
     closeScreen();
     if (entry == TournamentEntry::CutsceneThenFight) {
         OpenScreen(ctx_, ScreenId::End);
+        // Should a scene hand the game to the title, no fight may open over it.
+        if (ctx_.navigator && ctx_.navigator->isLoaded(ScreenId::Title)) {
+            return;
+        }
     }
     StartFight(ctx_);
 }

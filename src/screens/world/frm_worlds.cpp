@@ -5,10 +5,15 @@
 #include "platform/ui/widgets.h"
 #include "rules/core/game_context.h"
 #include "rules/core/sound.h"
+#include "rules/world/map_area.h"
 #include "rules/world/tournaments.h"
 #include "screens/kit/game_menu.h"
 #include "screens/kit/navigator.h"
 #include "screens/world/frm_town_parts.h"
+
+namespace {
+constexpr int kRarityWidth = 419 - 16 - 256;
+} // namespace
 
 frmWorlds::frmWorlds(GameContext& ctx, QWidget* parent)
     : TownList(ctx,
@@ -18,7 +23,12 @@ frmWorlds::frmWorlds(GameContext& ctx, QWidget* parent)
                 14.25},
                parent) {
     lblType = MakeText(this, 256, 88, QString(), 9.75, true);
-    lblRarity = MakeText(this, 256, 120, QString(), 9.75, true);
+    // Centred in the column right of the picture, up to the list's right margin.
+    LabelStyle rarity;
+    rarity.pointSize = 9.75;
+    rarity.bold = true;
+    rarity.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    lblRarity = MakeLabel(this, 256, 120, kRarityWidth, 17, QString(), rarity);
     showArea(kTownAreaIndex);
 }
 
@@ -37,7 +47,7 @@ void frmWorlds::step(int delta) {
 }
 
 void frmWorlds::choose() {
-    const AreaMove move = ChooseArea(ctx_.state, index_);
+    const AreaMove move = EnterArea(ctx_, index_);
     if (move == AreaMove::Nothing) {
         return;
     }

@@ -29,14 +29,8 @@ StoryMapHost::~StoryMapHost() {
 }
 
 void StoryMapHost::spawnTimerFired() {
-    const byte_t x = ctx_.state.WildChickenX;
-    const byte_t y = ctx_.state.WildChickenY;
-    const bool wasOut = story.timers.chickenOut();
+    // A spawned chicken shows at the next draw (its first step, or the hero's), not at once.
     story.spawnTick();
-    if (redraw && (wasOut != story.timers.chickenOut() || x != ctx_.state.WildChickenX ||
-                   y != ctx_.state.WildChickenY)) {
-        redraw();
-    }
 }
 
 void StoryMapHost::chickenTimerFired() {
