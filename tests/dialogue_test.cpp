@@ -3,6 +3,7 @@
 #include "platform/sim_clock.h"
 #include "rules/core/sound.h"
 #include "rules/world/dialogue.h"
+#include "rules/world/map_tables.h"
 #include "rules/world/story_on_map.h"
 #include "rules/world/wild_chicken.h"
 #include "support/test_game.h"
@@ -72,13 +73,47 @@ TEST_F(DialogueFixture, MessageTakesOnlySelectEvenWithNoHighlighted) {
     EXPECT_FALSE(box.noVisible);
 }
 
-TEST_F(DialogueFixture, HighlightPersistsToTheNextQuestionAndClosedBoxTakesNoKeys) {
+// After "(NO)" once, the next question starts on "(OK)" again: Enter never releases a chicken unasked.
+TEST_F(DialogueFixture, EveryQuestionStartsOnOkAndAClosedBoxTakesNoKeys) {
     AskQuestion(s(), box, TrainerSpeech(s(), QStringLiteral("one")));
     HoverAnswer(box, DialogAnswer::No);
     DialogNo(game.ctx, box, timers);
     EXPECT_FALSE(DialogKey(s(), box, s().KeySelect));
     AskQuestion(s(), box, TrainerSpeech(s(), QStringLiteral("two")));
-    EXPECT_EQ(box.highlighted, DialogAnswer::No);
+    EXPECT_EQ(box.highlighted, DialogAnswer::Ok);
+}
+
+// "(OK)" to the keep question while a tutorial speech is due: the chicken is named and kept, and the
+// speech follows.
+TEST_F(DialogueFixture, KeepingAChickenWhileTheTutorialSpeaksStillNamesIt) {
+    s().StoryStep = 9;
+    s().AreaId = Area::Desert;
+    s().WildChickenType = 1;
+    AskQuestion(s(), box,
+                TrainerSpeech(s(), QStringLiteral("We caught the Earth chicken!  Do we want to keep it?")));
+    game.dialogs.inputs = {QStringLiteral("Peck")};
+    const std::vector<Speech> following = DialogOk(game.ctx, box, timers);
+    EXPECT_EQ(game.dialogs.inputPrompts.size(), 1u) << "the name is asked";
+    EXPECT_EQ(s().ChickenName[0], QStringLiteral("Peck"));
+    EXPECT_TRUE(s().slotOccupied(0));
+    EXPECT_TRUE(box.open);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("When you catch a chicken, you will be asked to name it.")));
+    EXPECT_TRUE(following.empty());
+}
+
+TEST(StoryOnMap, LinesThatComeWhileOneShowsFollowInTurn) {
+    TestGame game;
+    game.useDefaultKeys();
+    game.state().StoryStep = 50;
+    StoryOnMap story(game.ctx);
+    story.sayTrainerLine(QStringLiteral("Yes!  I am now the town champion."));
+    story.sayTrainerLine(QStringLiteral("Peck has gained a new level!"));
+    EXPECT_EQ(story.box.text, QStringLiteral("Yes!  I am now the town champion."));
+    story.clickOk();
+    ASSERT_TRUE(story.box.open);
+    EXPECT_EQ(story.box.text, QStringLiteral("Peck has gained a new level!"));
+    story.clickOk();
+    EXPECT_FALSE(story.box.open);
 }
 
 TEST_F(DialogueFixture, OkRunsTheTutorialStep) {

@@ -944,6 +944,20 @@ TEST_F(FightEngineTest, AutoAttackActsTheMomentTheBarFills) {
     EXPECT_EQ(s().AutoAttack, kFalse);
     EXPECT_TRUE(engine->toggleAutoAttack());
     EXPECT_EQ(s().AutoAttack, kTrue);
+
+    // Switched on while the hero already waits with a full bar: it attacks at once instead of stalling.
+    engine->toggleAutoAttack();
+    for (int i = 0; i < 10; ++i) {
+        engine->heroTick();
+    }
+    ASSERT_TRUE(engine->canCommand());
+    engine->selectCommand(Command::Defend);
+    random().fallbackToLow(true); // the lowest draws: a hit
+    EXPECT_TRUE(engine->toggleAutoAttack());
+    EXPECT_FALSE(engine->canCommand());
+    EXPECT_EQ(engine->selectedCommand(), Command::Attack);
+    EXPECT_EQ(seen.lastSaid(), QStringLiteral("Wham!"));
+    EXPECT_TRUE(seen.timers[0].running) << "the bar fills again";
 }
 
 TEST_F(FightEngineTest, CommandSelectionWraps) {

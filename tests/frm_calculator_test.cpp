@@ -108,3 +108,10 @@ TEST(StatCalculator, TheTitleOpensItModallyAndItClosesThroughItsFrame) {
     EXPECT_EQ(seen, (std::vector<QString>{"Power   4", "Defense   4", "Speed   1", "Health   4"}));
     delete title;
 }
+
+TEST(StatCalculator, EscapeClosesIt) {
+    frmCalculator calc;
+    calc.show();
+    QTest::keyClick(&calc, Qt::Key_Escape);
+    EXPECT_FALSE(calc.isVisible());
+}

@@ -320,4 +320,15 @@ TEST_F(FrmLobbyTest, TheHostListensOnAPortOnlyOnceItIsTypedAndSurvivesABadOne) {
     ASSERT_TRUE(WaitFor([&] { return s.Label1->text() == QStringLiteral("Connected..."); }));
 }
 
+// Both lobbies can be left with the keyboard: Escape is "( Return )" wherever that is shown.
+TEST_F(FrmLobbyTest, EscapeIsReturn) {
+    QTest::keyClick(Client(), Qt::Key_Escape);
+    QTest::qWait(0);
+    EXPECT_EQ(Client(), nullptr);
+    EXPECT_EQ(client.state().NetRole, 0);
+    QTest::keyClick(Server()->txtSend, Qt::Key_Escape);
+    QTest::qWait(0);
+    EXPECT_EQ(Server(), nullptr);
+}
+
 } // namespace

@@ -129,3 +129,12 @@ TEST(MapEditorScreen, TileWithoutAPictureShowsAsAMarkedCell) {
     EXPECT_GT(qRed(cell.pixel(18, 18)), 150) << "crossed in red";
     EXPECT_LT(qRed(cell.pixel(18, 2)), 60) << "on a dark cell";
 }
+
+TEST(MapEditorScreen, EscapeLeavesItAsTheQuitButtonDoes) {
+    TestGame g;
+    ASSERT_TRUE(WriteMapFile(g.file("0.map"), sample()));
+    frmMain editor(g.ctx);
+    editor.show();
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+}

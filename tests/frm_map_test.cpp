@@ -20,9 +20,11 @@
 #include "rules/world/tournaments.h"
 #include "screens/core/frm_new.h"
 #include "screens/fight/fight_flow.h"
+#include "screens/fight/frm_fight.h"
 #include "screens/kit/navigator.h"
 #include "screens/world/dialogue_box_view.h"
 #include "screens/world/frm_map.h"
+#include "screens/world/frm_tournaments.h"
 #include "screens/world/frm_worlds.h"
 #include "screens/world/story_map_host.h"
 #include "support/test_game.h"
@@ -591,7 +593,101 @@ TEST(WorldMapStory, AFightsOutcomeSpeaksInTheMapsBox) {
     after.music = 3;
     CarryOut(g.ctx, after);
     ASSERT_TRUE(map.dialogueOpen());
-    EXPECT_EQ(map.story->view->Label2->text(), QStringLiteral("We won $2.")) << "a new line replaces the old";
+    EXPECT_EQ(map.story->view->Label2->text(), QStringLiteral("Peck has gained a new level!"))
+        << "the first line is read first";
     EXPECT_EQ(map.story->view->Label1->text(), QStringLiteral("Frank"));
     EXPECT_EQ(g.state().DialogMode, 1);
+    g.press(map, g.state().KeySelect);
+    ASSERT_TRUE(map.dialogueOpen());
+    EXPECT_EQ(map.story->view->Label2->text(), QStringLiteral("We won $2.")) << "then the next, not lost";
+    g.press(map, g.state().KeySelect);
+    EXPECT_FALSE(map.dialogueOpen());
+}
+
+namespace {
+// A rank-10 chicken in the fighting slot of a story game.
+void GiveStrongChicken(GameState& s) {
+    s.FightMode = FightModeId::Story;
+    s.ActiveChicken = 0;
+    s.ChickenName[0] = QStringLiteral("Peck");
+    s.ChickenType[0] = ChickenTypeId::Earth;
+    s.ChickenRank[0] = 10;
+    s.ChickenPower[0] = 60;
+    s.ChickenDefense[0] = 60;
+    s.ChickenSpeed[0] = 60;
+    s.ChickenMaxHP[0] = 60;
+    s.ChickenHP[0] = 60;
+    s.ChickenAttack[0] = 10;
+    s.ChickenArmor[0] = 3;
+    s.ChickenExpNext[0] = 999;
+}
+} // namespace
+
+// A won game may fight the final again: Myst's scene, the fight, and back to the map; the ending does not
+// play again and nothing opens over the title.
+TEST(WorldMapRoads, AWonGameFightsTheFinalAgainAndComesBackToTheMap) {
+    MapGame g(Area::UpperFloor, 30, 5);
+    GameState& s = g.state();
+    GiveStrongChicken(s);
+    s.GameLevel = kEndingGameLevel;
+    s.Stage = kFinalStage;
+    OpenScreen(g.ctx, ScreenId::Map);
+    ASSERT_TRUE(g.navigator.isLoaded(ScreenId::Map));
+    std::vector<QString> shown;
+    g.dialogs.onModal = [&](QWidget& screen) {
+        shown.push_back(screen.objectName());
+        if (screen.objectName() == QStringLiteral("frmTournaments")) {
+            auto& list = static_cast<frmTournaments&>(screen);
+            EXPECT_EQ(list.lblName->text(), QStringLiteral("Castle"));
+            QTest::keyClick(&list, Qt::Key_Down); // "(OK)"
+            QTest::keyClick(&list, Qt::Key_Return);
+        } else if (screen.objectName() == QStringLiteral("frmEnd")) {
+            QTest::keyClick(&screen, Qt::Key_Return);
+            EXPECT_FALSE(screen.isVisible()) << "Myst's scene closes on a key; the ending would not";
+        } else if (screen.objectName() == QStringLiteral("frmFight")) {
+            auto& fight = static_cast<frmFight&>(screen);
+            s.OppHP = 0;
+            fight.engine().winCheck();
+            ASSERT_TRUE(fight.onEnemyDead);
+            fight.onEnemyDead();
+        }
+    };
+    OpenScreen(g.ctx, ScreenId::Tournaments);
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("frmTournaments"), QStringLiteral("frmEnd"),
+                                           QStringLiteral("frmFight")}));
+    EXPECT_TRUE(g.navigator.isLoaded(ScreenId::Map)) << "back to the map";
+    EXPECT_FALSE(g.navigator.isLoaded(ScreenId::Title));
+    EXPECT_EQ(s.GameLevel, kEndingGameLevel);
+    EXPECT_EQ(s.SceneLevel, 0);
+}
+
+// With the town's map file gone, choosing Town moves nothing: the hero stays in the Desert, on its tiles,
+// and is told why.
+TEST(WorldMapRoads, AMissingTownMapLeavesTheHeroWhereHeWas) {
+    MapGame g(Area::Desert, 12, 9);
+    GameState& s = g.state();
+    s.GameLevel = 1;
+    OpenScreen(g.ctx, ScreenId::Map);
+    auto* map = g.navigator.find<frmMap>(ScreenId::Map);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(QFile::remove(g.file("0.map")));
+    const GameState before = s;
+    g.dialogs.onModal = [&](QWidget& screen) {
+        if (screen.objectName() == QStringLiteral("frmWorlds")) {
+            auto& list = static_cast<frmWorlds&>(screen);
+            EXPECT_EQ(list.lblName->text(), QStringLiteral("Town"));
+            QTest::keyClick(&list, Qt::Key_Down); // "(OK)"
+            QTest::keyClick(&list, Qt::Key_Return);
+            EXPECT_TRUE(list.isVisible()) << "the list stays open for another choice";
+        }
+    };
+    g.press(*map, Vk::F3);
+    EXPECT_EQ(s.AreaId, Area::Desert);
+    EXPECT_EQ(s.HeroX, 12);
+    EXPECT_EQ(s.HeroY, 9);
+    EXPECT_EQ(s.MapTiles, before.MapTiles);
+    EXPECT_EQ(s.MusicTrack, before.MusicTrack);
+    ASSERT_FALSE(g.dialogs.messages.empty());
+    EXPECT_TRUE(g.dialogs.messages.back().text.contains(QStringLiteral("0.map")));
+    EXPECT_EQ(g.dialogs.messages.back().icon, MsgIcon::Error);
 }

@@ -139,6 +139,13 @@ TEST_F(FrmOptionsTest, CaptureFollowsEveryRuleOfTheKeys) {
         EXPECT_EQ(captions(*screen), step.captions);
     }
     EXPECT_FALSE(screen->capturing());
+    // Each code has its key's name beside it.
+    QStringList names;
+    for (const GameLabel* name : screen->lblKeyName) {
+        names << name->text();
+    }
+    EXPECT_EQ(names, (QStringList{"Right", "A", "Space", "Left", "F8", "T"}));
+    EXPECT_EQ(screen->lblKeyName[0]->pos(), QPoint(172, 80));
     EXPECT_EQ(screen->menu().cursor(), frmOptions::Change) << "menu keys were captured, not obeyed";
     for (const GameLabel* label : screen->lbl2) {
         EXPECT_EQ(label->textColor(), GameColor::Black);
@@ -288,5 +295,14 @@ TEST_F(FrmOptionsTest, CheckBoxesAreRedOnBlack) {
         // Right of the text, where nothing is drawn but the fill.
         EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() / 2), GameColor::Black);
         EXPECT_EQ(shown.pixelColor(shown.width() - 2, 1), GameColor::Black);
+    }
+}
+
+// The note on the controls screen points to a guide that ships beside the program.
+TEST(ControlsGuide, TheReadmeTheScreenNamesShipsBesideTheProgram) {
+    const QByteArray guide = ReadFileBytes(QStringLiteral(VORLUND_OUT_DIR "/readme.html"));
+    ASSERT_FALSE(guide.isEmpty());
+    for (const char* part : {"<h2>Keys</h2>", "Auto Attack", "config.ini", "save/game.sv0"}) {
+        EXPECT_TRUE(guide.contains(part)) << part;
     }
 }

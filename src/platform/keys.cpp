@@ -1,6 +1,7 @@
 #include "platform/keys.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 
 #include <array>
 #include <utility>
@@ -88,4 +89,9 @@ int QtKeyFromVirtualKey(int vk) {
         }
     }
     return 0;
+}
+
+QString KeyName(int vk) {
+    const int qtKey = QtKeyFromVirtualKey(vk);
+    return qtKey == 0 ? QString() : QKeySequence(qtKey).toString(QKeySequence::NativeText);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QKeyEvent;
 
 // Key codes in the game and in config.ini are Windows virtual-key numbers; these map Qt's keys to them.
@@ -33,3 +35,5 @@ int VirtualKeyFromEvent(const QKeyEvent& event);
 int VirtualKeyFromQtKey(int qtKey);
 // The Qt::Key for a virtual-key number (for tests and for showing key names), or 0.
 int QtKeyFromVirtualKey(int vk);
+// The key's name as the keyboard shows it ("Left", "Return", "Space", "Q"); empty for a number without one.
+QString KeyName(int vk);

@@ -347,6 +347,12 @@ bool FightEngine::heroSpecial() {
 bool FightEngine::toggleAutoAttack() {
     GameState& s = state();
     s.AutoAttack = s.AutoAttack != kFalse ? kFalse : kTrue;
+    // Switched on while the hero waits with a full bar: it attacks now, or the fight would stall until a
+    // fill that never comes.
+    if (s.AutoAttack != kFalse && canCommand()) {
+        selected_ = Command::Attack;
+        carryOut();
+    }
     return s.AutoAttack != kFalse;
 }
 

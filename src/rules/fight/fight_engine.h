@@ -166,7 +166,7 @@ public:
     // Carries out the selected command; false when no command is possible now.
     bool carryOut();
 
-    // Escape: flips AutoAttack and returns the new setting.
+    // Escape: flips AutoAttack and returns the new setting; switched on while the hero waits, it attacks.
     bool toggleAutoAttack();
     // Shift+Q: in arcade mode the opponent drops to 0 HP and the fight is won. False in story mode.
     bool winAtOnce();

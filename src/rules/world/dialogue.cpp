@@ -16,6 +16,7 @@ void ShowMessage(GameState& s, DialogueBox& box, const Speech& speech) {
 void AskQuestion(GameState& s, DialogueBox& box, const Speech& speech) {
     ShowMessage(s, box, speech);
     box.noVisible = true;
+    box.highlighted = DialogAnswer::Ok;
     s.DialogMode = DialogModeId::Question;
 }
 
@@ -51,18 +52,26 @@ std::optional<DialogAnswer> DialogKey(const GameState& s, DialogueBox& box, int 
     return std::nullopt;
 }
 
-void DialogOk(GameContext& ctx, DialogueBox& box, WildChickenTimers& timers) {
+std::vector<Speech> DialogOk(GameContext& ctx, DialogueBox& box, WildChickenTimers& timers) {
     GameState& s = ctx.state;
     PlaySelectSound(ctx);
     HideBox(box);
-    if (auto speech = TutorialStep(s)) {
-        ShowMessage(s, box, *speech);
-    }
+    std::vector<Speech> lines;
+    // The keep answer first, while the box still counts as the question: a tutorial speech due now must
+    // not cost the player the chicken's name, nor the chicken.
     if (ctx.dialogs) {
         if (auto line = KeepChicken(s, *ctx.dialogs, timers)) {
-            ShowMessage(s, box, TrainerSpeech(s, *line));
+            lines.push_back(TrainerSpeech(s, *line));
         }
     }
+    if (auto speech = TutorialStep(s)) {
+        lines.push_back(*speech);
+    }
+    if (lines.empty()) {
+        return {};
+    }
+    ShowMessage(s, box, lines.front());
+    return {lines.begin() + 1, lines.end()};
 }
 
 void DialogNo(GameContext& ctx, DialogueBox& box, WildChickenTimers& timers) {

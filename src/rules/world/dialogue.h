@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "rules/core/game_state.h"
 
@@ -22,7 +23,7 @@ struct DialogueBox {
     QString text;
     QString speaker;
     int portrait = 0;
-    // The answer drawn dark red; it stays from one question to the next.
+    // The answer drawn dark red; every question starts on "(OK)".
     DialogAnswer highlighted = DialogAnswer::Ok;
 };
 
@@ -33,7 +34,7 @@ struct Speech {
     QString text;
 };
 
-// Shows a message, replacing whatever the box showed; there is no queue.
+// Shows a message, replacing whatever the box showed (StoryOnMap queues lines that come while one shows).
 void ShowMessage(GameState& s, DialogueBox& box, const Speech& speech);
 // Shows a yes/no question with both answers.
 void AskQuestion(GameState& s, DialogueBox& box, const Speech& speech);
@@ -47,7 +48,8 @@ void HoverAnswer(DialogueBox& box, DialogAnswer answer);
 // A key while the box is open: a click to perform, or nothing (the highlight may have moved).
 std::optional<DialogAnswer> DialogKey(const GameState& s, DialogueBox& box, int vk);
 
-// "(OK)": click sound, close, the tutorial step, then the keep work of a caught chicken.
-void DialogOk(GameContext& ctx, DialogueBox& box, WildChickenTimers& timers);
+// "(OK)": click sound, close, the keep work of a caught chicken (named before anything else is said), then
+// the tutorial step. Shows the first line that follows and returns the ones after it, in order.
+std::vector<Speech> DialogOk(GameContext& ctx, DialogueBox& box, WildChickenTimers& timers);
 // "(NO)": click sound, close, the spawn timer runs again.
 void DialogNo(GameContext& ctx, DialogueBox& box, WildChickenTimers& timers);

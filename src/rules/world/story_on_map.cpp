@@ -19,13 +19,26 @@ void StoryOnMap::mapLoaded() {
 }
 
 void StoryOnMap::sayTrainerLine(const QString& text) {
-    ShowMessage(ctx_.state, box, TrainerSpeech(ctx_.state, text));
-    notify();
+    const Speech speech = TrainerSpeech(ctx_.state, text);
+    showMessage(speech.text, speech.portrait, speech.speaker);
 }
 
 void StoryOnMap::showMessage(const QString& text, int portrait, const QString& name) {
+    // A message that is up is read first; nothing replaces it unseen.
+    if (box.open && ctx_.state.DialogMode == DialogModeId::Message) {
+        queued_.push_back(Speech{name, portrait, text});
+        return;
+    }
     ShowMessage(ctx_.state, box, Speech{name, portrait, text});
     notify();
+}
+
+void StoryOnMap::showQueued() {
+    if (box.open || queued_.empty()) {
+        return;
+    }
+    ShowMessage(ctx_.state, box, queued_.front());
+    queued_.pop_front();
 }
 
 void StoryOnMap::askQuestion(const QString& text, int portrait, const QString& name) {
@@ -47,12 +60,15 @@ bool StoryOnMap::key(int vk) {
 }
 
 void StoryOnMap::clickOk() {
-    DialogOk(ctx_, box, timers);
+    const std::vector<Speech> following = DialogOk(ctx_, box, timers);
+    queued_.insert(queued_.begin(), following.begin(), following.end());
+    showQueued();
     notify();
 }
 
 void StoryOnMap::clickNo() {
     DialogNo(ctx_, box, timers);
+    showQueued();
     notify();
 }
 

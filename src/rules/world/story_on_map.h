@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <deque>
 #include <functional>
 
 #include "rules/core/story_dialogue.h"
@@ -50,5 +51,9 @@ public:
 
 private:
     void notify();
+    // Shows the next waiting line once the box has closed.
+    void showQueued();
     GameContext& ctx_;
+    // Lines that came while a message was up: each follows when the player has read the one before.
+    std::deque<Speech> queued_;
 };

@@ -27,10 +27,12 @@ struct HealingService {
     double factor;
     int plus;
 };
+// "+ALL hp": up to the chicken's max HP, however high that has grown.
+constexpr int kHealAll = 255;
 inline constexpr std::array<HealingService, 3> kHealingServices{{
     {"Shower (+5 hp) - $", 5, 0.4, 1},
     {"Bath (+20 hp) - $", 20, 1.4, 0},
-    {"Massage (+ALL hp) - $", 99, 2.9, 0},
+    {"Massage (+ALL hp) - $", kHealAll, 2.9, 0},
 }};
 
 // Training: the price is (level + priceStep) x priceFactor, where level is the rating before the upgrade.

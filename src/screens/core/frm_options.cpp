@@ -69,6 +69,7 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
         lbl[kNameLabels[i]] = MakeLabel(this, 32, kRows[i], 0, 0, kKeyNames[i], plain);
         pendingKeys_[i] = keys[i];
         lbl2[i] = MakeLabel(this, 112, kRows[i], 60, 17, QString::number(keys[i]), plain);
+        lblKeyName[i] = MakeLabel(this, 172, kRows[i], 100, 17, KeyName(keys[i]), plain);
     }
     lbl[6] = MakeLabel(this, 264, 176, 0, 0, QStringLiteral("Background"), plain);
 
@@ -174,6 +175,7 @@ void frmOptions::captureKey(int vk) {
 void frmOptions::showKey(int index, int vk) {
     pendingKeys_.at(index) = vk;
     SetCaption(lbl2[index], QString::number(vk));
+    lblKeyName.at(index)->setText(KeyName(vk));
 }
 
 void frmOptions::startCapture() {

@@ -30,6 +30,8 @@ public:
 
     std::array<GameLabel*, 8> lbl{};
     std::array<GameLabel*, 6> lbl2{};
+    std::array<GameLabel*, 6> lblKeyName{}; // the key's name beside its code
+
     std::array<GameLabel*, 4> lbl3{};
     std::array<QCheckBox*, 3> chkDebug1{};
     GameLabel* Label1 = nullptr;

@@ -1,6 +1,8 @@
 #include "screens/tools/frm_calculator.h"
 
 #include "platform/dialogs.h"
+#include "platform/keys.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/widgets.h"
 #include "rules/core/game_context.h"
 #include "rules/core/stats.h"
@@ -102,6 +104,14 @@ frmCalculator::frmCalculator(QWidget* parent) : QWidget(parent) {
         connect(list, &QComboBox::currentIndexChanged, this, &frmCalculator::compute);
     }
     compute();
+    // Left with the keyboard as with the close button.
+    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) {
+        if (vk != Vk::Escape) {
+            return false;
+        }
+        close();
+        return true;
+    });
 }
 
 void frmCalculator::compute() {

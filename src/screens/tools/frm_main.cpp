@@ -6,6 +6,8 @@
 #include <QScrollBar>
 
 #include "platform/dialogs.h"
+#include "platform/keys.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/widgets.h"
 #include "rules/core/game_context.h"
 #include "rules/core/picture_library.h"
@@ -140,6 +142,15 @@ frmMain::frmMain(GameContext& ctx, QWidget* parent)
     cmdquit->setIcon(QPixmap::fromImage(libraryOf(ctx).extra(QStringLiteral("button_quit"))));
     connect(cmdminimize, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(cmdquit, &QPushButton::clicked, this, &QWidget::close);
+
+    // Escape leaves as the quit button does.
+    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) {
+        if (vk != Vk::Escape) {
+            return false;
+        }
+        close();
+        return true;
+    });
 
     // Opening: the first page of the town's map.
     load();
