@@ -199,6 +199,7 @@ TEST_F(FrmFightTest, KeysWinAShortFight) {
     fillHeroBar();
     EXPECT_FALSE(screen->tmrSpeed1->isActive());
     EXPECT_EQ(colorOf(Command::Attack), GameColor::Red);
+    EXPECT_EQ(screen->speed[5]->value(), kSpeedBarFull) << "a chicken waiting for its command has a full bar";
     key(Vk::Right);
     EXPECT_EQ(colorOf(Command::Defend), GameColor::Red);
     EXPECT_EQ(colorOf(Command::Attack), GameColor::White);
@@ -226,6 +227,16 @@ TEST_F(FrmFightTest, KeysWinAShortFight) {
     EXPECT_TRUE(screen.isNull());
     EXPECT_EQ(game.sound.effects.back(), Effect::FightOpenClose);
     EXPECT_EQ(game.navigator.find(ScreenId::Fight), nullptr);
+}
+
+TEST_F(FrmFightTest, AWaitingBarLooksFullAndEmptiesWithTheCommand) {
+    open();
+    fillHeroBar();
+    EXPECT_EQ(screen->speed[5]->value(), kSpeedBarFull);
+    key(Vk::Right); // Defend
+    key(Vk::Return);
+    EXPECT_EQ(screen->speed[5]->value(), 0);
+    EXPECT_TRUE(screen->tmrSpeed1->isActive());
 }
 
 TEST_F(FrmFightTest, MouseWinsAShortFight) {

@@ -68,12 +68,12 @@ bool readSettings(TextFileReader& in, GameState& out) {
 } // namespace
 
 void SetDefaultSettings(GameState& state) {
-    state.KeyRight = Vk::Right;
-    state.KeyLeft = Vk::Left;
-    state.KeyUp = Vk::Up;
-    state.KeyDown = Vk::Down;
-    state.KeySelect = Vk::Return;
-    state.KeyTaunt = Vk::Space;
+    state.KeyRight = static_cast<int16>(kDefaultKeys[0]);
+    state.KeyLeft = static_cast<int16>(kDefaultKeys[1]);
+    state.KeyUp = static_cast<int16>(kDefaultKeys[2]);
+    state.KeyDown = static_cast<int16>(kDefaultKeys[3]);
+    state.KeySelect = static_cast<int16>(kDefaultKeys[4]);
+    state.KeyTaunt = static_cast<int16>(kDefaultKeys[5]);
     state.BackgroundTile = 0;
     state.DrawWeather = 1;
     state.MidiEnabled = 1;

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
+
+#include "platform/keys.h"
 
 struct GameContext;
 struct GameState;
@@ -21,5 +24,9 @@ inline const QString kConfigSaveError = QStringLiteral(
 
 // The 17 lines of "config.ini" for these settings, CR LF ended.
 QByteArray SettingsFileBytes(const GameState& state);
+// The keys a fresh "config.ini" binds, in its order: Right, Left, Up, Down, Select, Taunt.
+inline constexpr std::array<int, 6> kDefaultKeys{Vk::Right, Vk::Left,   Vk::Up,
+                                                 Vk::Down,  Vk::Return, Vk::Space};
+
 // The settings a fresh "config.ini" holds: arrows, Enter, space; weather, music and auto taunt on.
 void SetDefaultSettings(GameState& state);

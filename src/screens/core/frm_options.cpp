@@ -23,7 +23,6 @@ constexpr std::array<int, kKeyCount> kNameLabels{0, 2, 3, 4, 5, 7};
 const std::array<QString, kKeyCount> kKeyNames{QStringLiteral("Right:"),  QStringLiteral("Left:"),
                                                QStringLiteral("Up:"),     QStringLiteral("Down:"),
                                                QStringLiteral("Select:"), QStringLiteral("Taunt:")};
-constexpr std::array<int, kKeyCount> kDefaultKeys{39, 37, 38, 40, 13, 32};
 // Only Right .. Select must differ from each other; the Taunt key may repeat one of them.
 constexpr int kComparedKeys = 5;
 

@@ -373,7 +373,9 @@ void frmFight::refreshed(const FightDisplay& d) {
 }
 
 void frmFight::speedBarChanged(Side side, int value) {
-    speed[side == Side::Hero ? 5 : 7]->setValue(value);
+    // A chicken waiting for its command has a full bar, though the rules count the next fill from 0.
+    const bool waiting = side == Side::Hero && engine_.canCommand();
+    speed[side == Side::Hero ? 5 : 7]->setValue(waiting ? kSpeedBarFull : value);
 }
 
 void frmFight::guardChanged(Side side, bool on, const QString& text) {
@@ -389,6 +391,10 @@ void frmFight::timerChanged(Side side, TickTimer timer) {
 void frmFight::commandsHighlighted(int selected) {
     for (int i = 0; i < Command::Count; ++i) {
         lbl3[i]->setTextColor(i == selected ? GameColor::Red : GameColor::White);
+    }
+    if (selected < 0) {
+        // The command is given: the bar starts filling again.
+        speed[5]->setValue(engine_.hero().speedBar);
     }
 }
 
