@@ -167,8 +167,9 @@ TEST(FightOutcomeWin, GainsByTypeAndTrainer) {
         EXPECT_EQ(s.ChickenDefense[1], 30 + c.defense);
         EXPECT_EQ(s.ChickenSpeed[1], 30 + c.speed);
         EXPECT_EQ(s.ChickenHP[1], 17) << "a rank-up raises max HP, not HP";
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0], QStringLiteral("Pecky has gained a new level!"));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("We won $"))) << "what the fight paid comes first";
+        EXPECT_EQ(lines[1], QStringLiteral("Pecky has gained a new level!"));
     }
 }
 
@@ -180,12 +181,12 @@ TEST(FightOutcomeWin, StoryMilestonesAndTheirLines) {
     setFighter(town, 5, 1, 100, 150);
     const auto lines = SettleWin(town);
     EXPECT_EQ(town.GameLevel, 7);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0],
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("We won $")));
+    EXPECT_EQ(lines[1],
               QStringLiteral("Yes!  I am now the town champion.  All I have to do is enter the final "
                              "tournament and beat Myst to win this years title."));
-    EXPECT_EQ(lines[1], QStringLiteral("Pecky has gained a new level!"))
-        << "the level line is the one left on screen";
+    EXPECT_EQ(lines[2], QStringLiteral("Pecky has gained a new level!")) << "each line is read in turn";
 
     GameState final;
     final.FightMode = 0;
@@ -228,7 +229,8 @@ TEST(FightOutcomeWin, AnActiveChickenOutOfRangePaysSlotZeroWhichFought) {
     EXPECT_EQ(s.ChickenHP[0], 7) << "the fighter's HP is written back";
     EXPECT_EQ(s.ChickenExp[0], 20);
     EXPECT_EQ(s.ChickenRank[0], 2) << "the fighter ranks up";
-    EXPECT_EQ(lines, std::vector<QString>{QStringLiteral("Slot0 has gained a new level!")});
+    EXPECT_EQ(lines, (std::vector<QString>{QStringLiteral("We won $2 and 1 experience."),
+                                           QStringLiteral("Slot0 has gained a new level!")}));
     for (int slot : {1, 2}) {
         EXPECT_EQ(s.ChickenHP[slot], before.ChickenHP[slot]) << slot;
         EXPECT_EQ(s.ChickenExp[slot], before.ChickenExp[slot]) << slot;
@@ -265,7 +267,7 @@ TEST(FightOutcomeWin, FightWonClosesTheScreenPostsLinesAndPlaysMusic) {
         EXPECT_EQ(game.sound.music.back(), mode == 0 ? 3 : 2);
         EXPECT_EQ(s.MusicTrack, mode == 0 ? 3 : 2);
         // Only a story game has a map whose dialogue box can show the lines.
-        EXPECT_EQ(shown.size(), mode == 0 ? 2u : 0u);
+        EXPECT_EQ(shown.size(), mode == 0 ? 3u : 0u);
     }
 }
 
@@ -308,4 +310,11 @@ TEST(FightOutcomeLoss, NothingIsWrittenToTheSlot) {
             EXPECT_EQ(title, nullptr) << "arcade goes back to its options";
         }
     }
+}
+
+TEST(FightOutcomeWin, TheWinningsLineSaysWhatWasWon) {
+    EXPECT_EQ(WinningsLine(25, 14), QStringLiteral("We won $25 and 14 experience."));
+    EXPECT_EQ(WinningsLine(2, 0), QStringLiteral("We won $2."));
+    EXPECT_EQ(WinningsLine(0, 7), QStringLiteral("We won 7 experience."));
+    EXPECT_TRUE(WinningsLine(0, 0).isEmpty());
 }

@@ -14,11 +14,15 @@
 #include "platform/sim_clock.h"
 #include "platform/ui/widgets.h"
 #include "rules/core/picture_library.h"
+#include "rules/core/saved_games.h"
+#include "rules/cutscenes/ending_script.h"
 #include "rules/world/map_area.h"
 #include "rules/world/map_file.h"
 #include "rules/world/map_tables.h"
 #include "rules/world/tournaments.h"
+#include "screens/core/frm_game.h"
 #include "screens/core/frm_new.h"
+#include "screens/cutscenes/frm_end.h"
 #include "screens/fight/fight_flow.h"
 #include "screens/fight/frm_fight.h"
 #include "screens/kit/navigator.h"
@@ -690,4 +694,91 @@ TEST(WorldMapRoads, AMissingTownMapLeavesTheHeroWhereHeWas) {
     ASSERT_FALSE(g.dialogs.messages.empty());
     EXPECT_TRUE(g.dialogs.messages.back().text.contains(QStringLiteral("0.map")));
     EXPECT_EQ(g.dialogs.messages.back().icon, MsgIcon::Error);
+}
+
+// The story's road on the real screens, from prepared games where walking would be long: a tournament
+// win with its winnings, a save and a load, then the final, Myst's scene and the ending, to the title.
+TEST(StoryModeEndToEnd, ATournamentWinASaveAndALoadThenTheFinalAndTheEnding) {
+    MapGame g;
+    GameState& s = g.state();
+    GiveStrongChicken(s);
+    s.SaveSlotNames.fill(kEmptySlotTitle);
+    s.Cash = 10;
+    s.Stage = 0;
+    OpenScreen(g.ctx, ScreenId::Map);
+    auto* map = g.navigator.find<frmMap>(ScreenId::Map);
+    ASSERT_NE(map, nullptr);
+    int slot = 1;
+    std::vector<QString> shown;
+    g.dialogs.onModal = [&](QWidget& screen) {
+        const QString name = screen.objectName();
+        shown.push_back(name);
+        if (name == QStringLiteral("frmTournaments")) {
+            QTest::keyClick(&screen, Qt::Key_Down); // "(OK)"
+            QTest::keyClick(&screen, Qt::Key_Return);
+        } else if (name == QStringLiteral("frmFight")) {
+            auto& fight = static_cast<frmFight&>(screen);
+            s.OppHP = 0;
+            fight.engine().winCheck();
+            ASSERT_TRUE(fight.onEnemyDead);
+            fight.onEnemyDead();
+        } else if (name == QStringLiteral("frmGame")) {
+            for (int i = 0; i < slot; ++i) {
+                QTest::keyClick(&screen, Qt::Key_Down);
+            }
+            QTest::keyClick(&screen, Qt::Key_Return);
+        } else if (name == QStringLiteral("frmEnd")) {
+            // A scene before a fight closes on a key; the ending runs into its credits first.
+            auto& end = static_cast<frmEnd&>(screen);
+            QTest::keyClick(&end, Qt::Key_Return);
+            while (end.isVisible() && end.player().step() < kCreditsLastStep) {
+                end.tick();
+            }
+            if (end.isVisible()) {
+                QTest::keyClick(&end, Qt::Key_Return);
+            }
+            EXPECT_FALSE(end.isVisible());
+        }
+    };
+    const auto readTheBox = [&] {
+        QStringList lines;
+        for (int i = 0; i < 10 && map->dialogueOpen(); ++i) {
+            lines << map->story->view->Label2->text();
+            g.press(*map, s.KeySelect);
+        }
+        return lines;
+    };
+
+    // The Desert tournament: won, and the box says what it paid.
+    OpenScreen(g.ctx, ScreenId::Tournaments);
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("frmTournaments"), QStringLiteral("frmFight")}));
+    const QStringList said = readTheBox();
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.front().startsWith(QStringLiteral("We won $"))) << said.front().toStdString();
+    const int cashWon = s.Cash;
+    EXPECT_GT(cashWon, 10);
+
+    // Saved in town to FILE 2, the money spent, then loaded back.
+    shown.clear();
+    g.press(*map, Vk::F5);
+    ASSERT_EQ(shown, std::vector<QString>{QStringLiteral("frmGame")});
+    EXPECT_EQ(s.SaveSlotNames[1], QStringLiteral("Frank"));
+    EXPECT_TRUE(QFile::exists(SavedGamePath(g.ctx, 1)));
+    s.Cash = 0;
+    s.SaveMode = kFalse;
+    OpenScreen(g.ctx, ScreenId::Game);
+    EXPECT_EQ(s.Cash, cashWon);
+    EXPECT_TRUE(g.navigator.isLoaded(ScreenId::Map));
+
+    // Later, the town title won: the final, Myst's scene, the fight, the ending and the title.
+    shown.clear();
+    s.GameLevel = 7;
+    s.Stage = kFinalStage;
+    OpenScreen(g.ctx, ScreenId::Tournaments);
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("frmTournaments"), QStringLiteral("frmEnd"),
+                                           QStringLiteral("frmFight"), QStringLiteral("frmEnd")}));
+    EXPECT_EQ(s.GameLevel, kEndingGameLevel);
+    EXPECT_TRUE(g.navigator.isLoaded(ScreenId::Title));
+    EXPECT_FALSE(g.navigator.isLoaded(ScreenId::Map));
+    EXPECT_FALSE(g.navigator.isLoaded(ScreenId::Fight)) << "nothing opens over the title";
 }

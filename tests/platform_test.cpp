@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -121,4 +123,22 @@ TEST(SimClock, TimersFireInTimeOrderAndFollowTheirChanges) {
     zero.running = false;
     a.running = b.running = false;
     EXPECT_FALSE(tie.step());
+}
+
+// A message box is wide enough for its title, so the frame never cuts it.
+TEST(QtDialogs, AMessageBoxIsWideEnoughForItsTitle) {
+    QtDialogs dialogs;
+    const QString title = QStringLiteral("Are you sure you want to overwrite this file?");
+    int width = 0;
+    int titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        titleWidth = box->fontMetrics().horizontalAdvance(title);
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(dialogs.messageBox(QStringLiteral("Sure?"), MsgButtons::YesNo, MsgIcon::Question, title),
+              MsgResult::Yes);
+    EXPECT_GT(width, titleWidth);
 }

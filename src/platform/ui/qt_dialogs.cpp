@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
 namespace {
+// Room a title bar needs besides its text: the window's icon and its close button.
+constexpr int kTitleBarButtonsWidth = 96;
+
 // Watches a modal screen and ends its event loop when it is hidden or destroyed.
 class CloseWatcher : public QObject {
 public:
@@ -46,6 +50,13 @@ MsgResult QtDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon
         break;
     case MsgIcon::None:
         break;
+    }
+    // A title longer than the box would be cut by the window's frame ("Are you sure yo...rwrite this
+    // file?"): the box is made wide enough for its title, buttons and icon included.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = box.fontMetrics().horizontalAdvance(title) + kTitleBarButtonsWidth;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
     }
     if (buttons == MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

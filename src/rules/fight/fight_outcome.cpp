@@ -34,6 +34,19 @@ int16 NextExpThreshold(int type, int rankBefore) {
     return kExpThresholds.at(kExpThresholdRow.at(type - 1)).at(rankBefore - 1);
 }
 
+QString WinningsLine(int cash, int experience) {
+    if (cash > 0 && experience > 0) {
+        return QStringLiteral("We won $%1 and %2 experience.").arg(cash).arg(experience);
+    }
+    if (cash > 0) {
+        return QStringLiteral("We won $%1.").arg(cash);
+    }
+    if (experience > 0) {
+        return QStringLiteral("We won %1 experience.").arg(experience);
+    }
+    return {};
+}
+
 std::vector<QString> SettleWin(GameState& s) {
     std::vector<QString> lines;
     const int slot = FightingSlot(s);
@@ -51,11 +64,19 @@ std::vector<QString> SettleWin(GameState& s) {
     } else if (story && s.Stage == kFinalStage) {
         s.GameLevel = kEndingGameLevel;
     }
+    const int expBefore = s.ChickenExp[slot];
     if (rank < kMaxStoryRank) {
         s.ChickenExp[slot] = static_cast<int16>(
             std::min<int>(s.ChickenExp[slot] + experience, std::numeric_limits<int16>::max()));
     }
+    const int cashBefore = s.Cash;
     s.Cash = static_cast<int16>(std::min(s.Cash + reward.cash, kMaxCash));
+    if (story) {
+        const QString won = WinningsLine(s.Cash - cashBefore, s.ChickenExp[slot] - expBefore);
+        if (!won.isEmpty()) {
+            lines.insert(lines.begin(), won);
+        }
+    }
 
     const int type = s.ChickenType[slot];
     const bool rankable = rank >= 1 && rank < kMaxStoryRank && type >= 1 && type <= int(kChickenTypes.size());

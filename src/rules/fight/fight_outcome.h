@@ -44,6 +44,9 @@ inline const QString kNewLevelSuffix = QStringLiteral(" has gained a new level!"
 // The next threshold for a chicken of `type` (1..6) at `rankBefore` (1..9).
 int16 NextExpThreshold(int type, int rankBefore);
 
+// What a won story fight paid, as the trainer says it ("We won $25 and 14 experience."); empty for nothing.
+QString WinningsLine(int cash, int experience);
+
 // Pays a won fight into the fighting slot and the player: milestones (story only), experience, cash, at
 // most one rank-up, and the hero's health written back. Returns the hero's lines in the order they are said.
 std::vector<QString> SettleWin(GameState& s);
