@@ -782,3 +782,30 @@ TEST(StoryModeEndToEnd, ATournamentWinASaveAndALoadThenTheFinalAndTheEnding) {
     EXPECT_FALSE(g.navigator.isLoaded(ScreenId::Map));
     EXPECT_FALSE(g.navigator.isLoaded(ScreenId::Fight)) << "nothing opens over the title";
 }
+
+// The player spends longer in a place's screen than a step lasts: the first key after it walks.
+TEST(WorldMapScreen, TheFirstKeyAfterAPlacesScreenWalks) {
+    MapGame g(Area::GroundFloor, 11, 18);
+    g.state().MapTiles.fill(14);
+    frmMap map(g.ctx);
+    std::vector<QString> shown;
+    g.dialogs.onModal = [&](QWidget& screen) { shown.push_back(screen.objectName()); };
+    g.press(map, Vk::Down); // onto the snack shop's cell
+    ASSERT_EQ(g.state().HeroY, 19);
+    ASSERT_EQ(shown, std::vector<QString>{QStringLiteral("frmItems")});
+    g.press(map, Vk::Down);
+    EXPECT_EQ(g.state().HeroY, 20) << "the key after the shop closed was not swallowed";
+}
+
+// The area list leaves the weather as it is; only the menu and the options set it again.
+TEST(WorldMapScreen, TheAreaListLeavesTheWeatherAlone) {
+    MapGame g;
+    g.state().DrawWeather = 1;
+    frmMap map(g.ctx);
+    map.weather.clouds[0].visible = false;
+    map.weather.clouds[0].left = 17;
+    g.press(map, Vk::F3); // the list opens and closes without a move
+    EXPECT_FALSE(map.weather.clouds[0].visible);
+    EXPECT_EQ(map.weather.clouds[0].left, 17);
+    EXPECT_TRUE(map.Timer1.isActive());
+}
