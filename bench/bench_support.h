@@ -8,16 +8,21 @@
 #include <fstream>
 #include <string>
 
-// Resident memory of the whole process, in MiB.
-inline double ResidentMb() {
+// One memory figure of the whole process from /proc/self/status ("VmRSS:", "VmHWM:"), in MiB.
+inline double StatusMb(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0) {
+            return std::stod(line.substr(field.size())) / 1024.0;
         }
     }
     return 0;
+}
+
+// Resident memory of the whole process, in MiB.
+inline double ResidentMb() {
+    return StatusMb("VmRSS:");
 }
 
 // Runs the registered benchmarks under a QApplication without a screen (unless one is asked for) and, with

@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -122,14 +121,7 @@ BENCHMARK(BM_ChatFloodOnTheHostsLobby)->Arg(20000)->Iterations(3)->Unit(benchmar
 
 // Highest resident memory of the process so far, in MiB.
 double PeakResidentMb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0;
-        }
-    }
-    return 0;
+    return StatusMb("VmHWM:");
 }
 
 // Each reader of the game given a 200 MB file in the place of its own (a sparse file: no room on disk).

@@ -331,4 +331,16 @@ TEST_F(FrmLobbyTest, EscapeIsReturn) {
     EXPECT_EQ(Server(), nullptr);
 }
 
+// The lobby's clickable labels are drawn alike: none looks highlighted as a menu's current item would.
+TEST_F(FrmLobbyTest, NoClickableLabelLooksHighlighted) {
+    for (frmLobby* lobby : {Server(), Client()}) {
+        for (const GameLabel* label : lobby->lbl3) {
+            if (label) {
+                EXPECT_NE(label->textColor(), GameColor::DarkRed) << label->text().toStdString();
+                EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -200,10 +200,12 @@ void frmLobby::build() {
             MakeLabel(this, l.portCaption.x(), l.portCaption.y(), 0, 0, QStringLiteral("Port:"), caption);
     }
 
+    // Clickable labels, not a menu: all drawn alike, so none looks like the one a key would choose (dark red
+    // is the game's highlight).
     LabelStyle menu;
     menu.pointSize = 9.75;
     menu.bold = true;
-    menu.color = GameColor::DarkRed;
+    menu.color = GameColor::Black;
     lbl3[0] = MakeLabel(this, l.back.x(), l.back.y(), 0, 0, QStringLiteral("( Return )"), menu);
     if (host) {
         lbl3[1] = MakeLabel(this, l.start.x(), l.start.y(), 0, 0, QStringLiteral("( Start )"), menu);
@@ -211,6 +213,11 @@ void frmLobby::build() {
     } else {
         lbl3[2] = MakeLabel(this, l.connect.x(), l.connect.y(), 0, 0,
                             QStringLiteral("( Connect To This Host )"), menu);
+    }
+    for (GameLabel* label : lbl3) {
+        if (label) {
+            label->setCursor(Qt::PointingHandCursor);
+        }
     }
 
     LabelStyle section = caption;
