@@ -133,7 +133,9 @@ void BM_HitToHPRoundTrip(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_HitToHPRoundTrip)->Unit(benchmark::kMicrosecond);
+// Back to back, the round trips run far faster than any game sends (a lobby drops a peer above
+// kMaxFightMessagesPerPing in one ping interval), so one run stays well within that count.
+BENCHMARK(BM_HitToHPRoundTrip)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
