@@ -97,7 +97,8 @@ TEST_F(DialogueFixture, KeepingAChickenWhileTheTutorialSpeaksStillNamesIt) {
     EXPECT_EQ(s().ChickenName[0], QStringLiteral("Peck"));
     EXPECT_TRUE(s().slotOccupied(0));
     EXPECT_TRUE(box.open);
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("When you catch a chicken, you will be asked to name it.")));
+    EXPECT_TRUE(
+        box.text.startsWith(QStringLiteral("When you catch a chicken, you will be asked to name it.")));
     EXPECT_TRUE(following.empty());
 }
 
