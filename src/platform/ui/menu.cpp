@@ -133,3 +133,13 @@ void InstallKeyPreview(QWidget& screen, std::function<bool(int vk, Qt::KeyboardM
         child->installEventFilter(filter);
     }
 }
+
+void LeaveOnEscape(QWidget& screen, std::function<bool()> leave) {
+    QWidget* target = &screen;
+    InstallKeyPreview(screen, [target, leave = std::move(leave)](int vk, Qt::KeyboardModifiers) {
+        if (vk != Vk::Escape) {
+            return false;
+        }
+        return leave ? leave() : target->close();
+    });
+}

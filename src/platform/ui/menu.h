@@ -68,3 +68,6 @@ private:
 // Sends every key pressed anywhere inside `screen` to the screen first, as the game's screens expect.
 // The handler returns true to consume the key.
 void InstallKeyPreview(QWidget& screen, std::function<bool(int vk, Qt::KeyboardModifiers)> handler);
+// Escape anywhere inside `screen` calls `leave`, which returns whether it left (a screen may have no way
+// back at that moment); without `leave` the screen closes.
+void LeaveOnEscape(QWidget& screen, std::function<bool()> leave = {});

@@ -83,6 +83,10 @@ bool NetLobby::connected() const {
     return link_.isConnected();
 }
 
+bool NetLobby::matchOn() const {
+    return phase_ == LobbyPhase::Countdown || phase_ == LobbyPhase::Fight;
+}
+
 void NetLobby::changed() {
     if (receiving_) {
         changedWhileReceiving_ = true;
@@ -380,8 +384,7 @@ void NetLobby::pingFired() {
     if (!ping_ || phase_ == LobbyPhase::Closed || fightOver_) {
         return;
     }
-    const bool matchOn = phase_ == LobbyPhase::Countdown || phase_ == LobbyPhase::Fight;
-    silentPings_ = matchOn && messagesSincePing_ == 0 ? silentPings_ + 1 : 0;
+    silentPings_ = matchOn() && messagesSincePing_ == 0 ? silentPings_ + 1 : 0;
     messagesSincePing_ = 0;
     if (connected()) {
         if (silentPings_ >= kSilentPingsBeforeDrop) {
@@ -482,9 +485,8 @@ void NetLobby::receive(const QByteArray& arrival) {
     }
     messagesSincePing_ +=
         static_cast<int>(std::min<qsizetype>(result.messages.size(), kMaxMessagesPerRead + 1));
-    const bool matchOn = phase_ == LobbyPhase::Countdown || phase_ == LobbyPhase::Fight;
     if (result.messages.size() > kMaxMessagesPerRead ||
-        messagesSincePing_ > (matchOn ? kMaxFightMessagesPerPing : kMaxLobbyMessagesPerPing)) {
+        messagesSincePing_ > (matchOn() ? kMaxFightMessagesPerPing : kMaxLobbyMessagesPerPing)) {
         failTransfer(kFloodedDescription);
         return;
     }
@@ -510,7 +512,7 @@ void NetLobby::handle(const WireMessage& message) {
     const char code = message.code;
     if (IsFightCode(code)) {
         // Only a fight that is about to open or open hears fight messages.
-        if (phase_ != LobbyPhase::Countdown && phase_ != LobbyPhase::Fight) {
+        if (!matchOn()) {
             return;
         }
         const std::optional<FightMessage> fight = ParseFightMessage(message);

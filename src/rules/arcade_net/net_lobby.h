@@ -177,6 +177,8 @@ public:
     WireLink& link() { return link_; }
 
 private:
+    // The handshake is done: the countdown or the fight runs.
+    bool matchOn() const;
     void changed();
     void addChatLine(const QString& line);
     void send(const QByteArray& bytes);

@@ -118,8 +118,11 @@ bool DisguiseFits(const GameState& s, Disguise disguise) {
                if constexpr (std::is_same_v<std::decay_t<decltype(item)>, QString>) {
                    return true;
                } else {
-                   const int d = (int(item) - disguise.offset) * disguise.factor;
-                   return inRange(d, std::numeric_limits<int16>::min(), std::numeric_limits<int16>::max());
+                   const int shifted = int(item) - disguise.offset;
+                   const int d = shifted * disguise.factor;
+                   return inRange(shifted, std::numeric_limits<int16>::min(),
+                                  std::numeric_limits<int16>::max()) &&
+                          inRange(d, std::numeric_limits<int16>::min(), std::numeric_limits<int16>::max());
                }
            });
 }
@@ -148,7 +151,8 @@ QString SavedGameProblem(const GameState& s) {
 
 namespace {
 bool printSavedGame(const GameState& s, Disguise disguise, TextFileWriter& out) {
-    if (disguise.factor == 0 || !SavedGameProblem(s).isEmpty()) {
+    // Both steps of the disguise are int16 sums and products: a result outside int16 is an overflow.
+    if (!DisguiseFits(s, disguise) || !SavedGameProblem(s).isEmpty()) {
         return false;
     }
     out.printNumber(disguise.offset);
@@ -157,14 +161,7 @@ bool printSavedGame(const GameState& s, Disguise disguise, TextFileWriter& out) 
         if constexpr (std::is_same_v<std::decay_t<decltype(item)>, QString>) {
             out.printText(item);
         } else {
-            // Both steps are int16 sums and products: a result outside int16 is an overflow, not a number.
-            const int shifted = int(item) - disguise.offset;
-            const int d = shifted * disguise.factor;
-            if (!inRange(shifted, std::numeric_limits<int16>::min(), std::numeric_limits<int16>::max()) ||
-                !inRange(d, std::numeric_limits<int16>::min(), std::numeric_limits<int16>::max())) {
-                return false;
-            }
-            out.printNumber(d);
+            out.printNumber((int(item) - disguise.offset) * disguise.factor);
         }
         return true;
     });

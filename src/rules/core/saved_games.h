@@ -33,7 +33,7 @@ constexpr int kFactorLow = 5, kFactorCount = 20;   // B = RandomInt(5, 20)
 constexpr Disguise kWidestDisguise{kOffsetLow, kFactorLow};
 constexpr int kMaxSavedNumber = kOffsetLow + 32767 / kFactorLow;
 
-// Every number of the state survives the int16 arithmetic of this disguise.
+// Every number of the state survives the int16 arithmetic of this disguise (a factor of 0 never does).
 bool DisguiseFits(const GameState& s, Disguise disguise);
 
 // A trainer or chicken name that list input gives back exactly: no comma, no line break, no leading double

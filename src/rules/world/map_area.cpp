@@ -46,9 +46,7 @@ AreaMove EnterArea(GameContext& ctx, int index) {
         !ctx.random) {
         return move;
     }
-    // Tried on a copy: the map screen loads the area itself once the list has closed.
-    GameState trial = s;
-    const AreaLoad load = LoadArea(trial, AppDir(ctx), *ctx.random);
+    const AreaLoad load = LoadArea(s, AppDir(ctx), *ctx.random);
     if (load.ok) {
         return move;
     }

@@ -1,7 +1,6 @@
 #include "screens/arcade_net/frm_lobby.h"
 
 #include "platform/dialogs.h"
-#include "platform/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/widgets.h"
 #include "rules/arcade_net/net_link.h"
@@ -329,8 +328,8 @@ void frmLobby::build() {
     connect(Command1, &QPushButton::clicked, this, [this] { sendChat(); });
     connect(txtSend, &QLineEdit::returnPressed, this, [this] { sendChat(); });
     // Escape is "( Return )" wherever that is offered.
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) {
-        if (vk != Vk::Escape || !lobby_->returnVisible()) {
+    LeaveOnEscape(*this, [this] {
+        if (!lobby_->returnVisible()) {
             return false;
         }
         lobby_->returnClicked();

@@ -1,7 +1,6 @@
 #include "screens/tools/frm_calculator.h"
 
 #include "platform/dialogs.h"
-#include "platform/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/widgets.h"
 #include "rules/core/game_context.h"
@@ -105,13 +104,7 @@ frmCalculator::frmCalculator(QWidget* parent) : QWidget(parent) {
     }
     compute();
     // Left with the keyboard as with the close button.
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) {
-        if (vk != Vk::Escape) {
-            return false;
-        }
-        close();
-        return true;
-    });
+    LeaveOnEscape(*this);
 }
 
 void frmCalculator::compute() {

@@ -6,7 +6,6 @@
 #include <QScrollBar>
 
 #include "platform/dialogs.h"
-#include "platform/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/widgets.h"
 #include "rules/core/game_context.h"
@@ -144,13 +143,7 @@ frmMain::frmMain(GameContext& ctx, QWidget* parent)
     connect(cmdquit, &QPushButton::clicked, this, &QWidget::close);
 
     // Escape leaves as the quit button does.
-    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) {
-        if (vk != Vk::Escape) {
-            return false;
-        }
-        close();
-        return true;
-    });
+    LeaveOnEscape(*this);
 
     // Opening: the first page of the town's map.
     load();
