@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/widgets.h"
+#include "rules/core/extra_settings.h"
 #include "rules/core/picture_library.h"
 #include "rules/core/tables.h"
 #include "rules/tools/board_module.h"
@@ -11,6 +12,7 @@
 #include "support/test_game.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -193,15 +195,59 @@ TEST(EndScreen, ScenesDrawAsTheirPlayersSay) {
     }
 }
 
-TEST(CommunityBoard, AddressComesFromTheVariableWhenSet) {
-    qunsetenv(kBoardAddressVariable);
-    EXPECT_EQ(BoardAddress(), kBoardAddress);
+// The board's address: "vorlund.ini" first, then the variable, then the board on this machine.
+TEST(CommunityBoard, AddressComesFromTheFileThenTheVariableThenTheDefault) {
+    TestGame game;
+    const QString path = game.file(kExtraSettingsFile);
+    const auto addressWith = [&](const QByteArray& file, const char* variable) {
+        QFile::remove(path);
+        if (!file.isNull()) {
+            QFile out(path);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(file);
+        }
+        if (variable) {
+            qputenv(kBoardAddressVariable, variable);
+        } else {
+            qunsetenv(kBoardAddressVariable);
+        }
+        const QString address = BoardAddress(ReadExtraSettings(path));
+        qunsetenv(kBoardAddressVariable);
+        return address;
+    };
+    const QString fromFile = QStringLiteral("http://127.0.0.1:8124/vorlund/chat/shoutbox.php");
+    const char* fromVariable = "http://127.0.0.1:8123/vorlund/chat/shoutbox.php";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* variable;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"nothing set", QByteArray(), nullptr, kBoardAddress},
+        {"a blank variable", QByteArray(), "  ", kBoardAddress},
+        {"the variable", QByteArray(), fromVariable, QString::fromLatin1(fromVariable)},
+        {"the file", "\"board\",\"" + fromFile.toLatin1() + "\"\r\n", fromVariable, fromFile},
+        {"the file among names it does not know",
+         "\"scale\",\"2\"\r\n\"board\",\"" + fromFile.toLatin1() + "\"\r\n\"later\",\"x\"\r\n", nullptr,
+         fromFile},
+        {"a damaged file", "\"board\",\"http://127.0.0.1:8124/vorlund\r\n", fromVariable,
+         QString::fromLatin1(fromVariable)},
+        {"a blank address in the file", "\"board\",\"  \"\r\n", nullptr, kBoardAddress},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(addressWith(c.file, c.variable), c.expected) << c.what;
+    }
+    EXPECT_TRUE(kBoardAddress.startsWith(QStringLiteral("http://127.0.0.1:")));
     EXPECT_TRUE(kBoardAddress.endsWith(QStringLiteral("/vorlund/chat/shoutbox.php")));
-    qputenv(kBoardAddressVariable, "  ");
-    EXPECT_EQ(BoardAddress(), kBoardAddress);
-    qputenv(kBoardAddressVariable, "http://127.0.0.1:8123/vorlund/chat/shoutbox.php");
-    EXPECT_EQ(BoardAddress(), QStringLiteral("http://127.0.0.1:8123/vorlund/chat/shoutbox.php"));
-    qunsetenv(kBoardAddressVariable);
+}
+
+TEST(CommunityBoard, TheUnreachablePageNamesTheAddressAsText) {
+    const QString page = BoardUnreachablePage(QStringLiteral("http://127.0.0.1:1/<script>x()</script>"));
+    EXPECT_TRUE(page.contains(QStringLiteral("http://127.0.0.1:1/&lt;script&gt;x()&lt;/script&gt;")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
+    EXPECT_TRUE(page.contains(kExtraSettingsFile));
+    EXPECT_TRUE(page.contains(QString::fromLatin1(kBoardAddressVariable)));
 }
 
 TEST(CommunityBoard, MissingModuleIsReportedAndTheGameGoesOn) {

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -27,16 +28,31 @@ public:
     BoardPage(QWebEngineProfile* profile, const QUrl& home, QObject* parent)
         : QWebEnginePage(profile, parent), home_(home) {}
 
+    // Shows the window's own page; the one navigation allowed off the board's host.
+    void showOwnPage(const QString& html) {
+        ownPage_ = true;
+        setHtml(html, QUrl(QStringLiteral("about:blank")));
+    }
+    bool isHome(const QUrl& url) const {
+        return url.scheme() == home_.scheme() && url.host() == home_.host() && url.port() == home_.port();
+    }
+
 protected:
     void javaScriptAlert(const QUrl&, const QString&) override {}
     bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        return url.scheme() == home_.scheme() && url.host() == home_.host() && url.port() == home_.port();
+    // Links to another host open nothing: the board stays the board.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (ownPage_ && isMainFrame) {
+            ownPage_ = false;
+            return true;
+        }
+        return isHome(url);
     }
 
 private:
     QUrl home_;
+    bool ownPage_ = false;
 };
 } // namespace
 
@@ -51,7 +67,14 @@ BoardWindow::BoardWindow(Dialogs& dialogs, const QString& address) : dialogs_(di
     // A private profile: the board leaves no cookies or cache behind in the player's home.
     auto* profile = new QWebEngineProfile(this);
     WebBrowser1 = new QWebEngineView(this);
-    WebBrowser1->setPage(new BoardPage(profile, QUrl(address_, QUrl::StrictMode), WebBrowser1));
+    auto* page = new BoardPage(profile, QUrl(address_, QUrl::StrictMode), WebBrowser1);
+    WebBrowser1->setPage(page);
+    // A board that cannot be reached gets the window's own page, naming the address, not the engine's error.
+    connect(page, &QWebEnginePage::loadingChanged, this, [this, page](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && page->isHome(info.url())) {
+            page->showOwnPage(BoardUnreachablePage(address_));
+        }
+    });
     WebBrowser1->setGeometry(0, 0, 721, 489);
 
     Command1 = new QPushButton(QStringLiteral("&Close"), this);

@@ -4,16 +4,21 @@
 
 #include "rules/tools/board_module.h"
 #include "screens/tools/frm_magazine.h"
+#include "support/board_process.h"
 #include "support/loopback.h"
 #include "support/test_game.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLibrary>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <functional>
 
@@ -72,6 +77,17 @@ bool waitFor(const std::function<bool()>& done) {
         QTest::qWait(50);
     }
     return done();
+}
+
+// The page's text as the player reads it.
+QString pageText(QWebEngineView& view) {
+    QString text;
+    bool done = false;
+    view.page()->toPlainText([&](const QString& result) {
+        text = result;
+        done = true;
+    });
+    return QTest::qWaitFor([&] { return done; }, 10000) ? text : QString();
 }
 
 QWidget* viewOf(QWidget& board) {
@@ -143,16 +159,70 @@ TEST(CommunityBoardPage, LoadsTheLocalPageAndCloses) {
     EXPECT_TRUE(game.dialogs.messages.empty());
 }
 
-TEST(CommunityBoardPage, UnreachableBoardStillClosesCleanly) {
+// Nothing listens at the address: the window shows the game's own page naming it, not the engine's error.
+TEST(CommunityBoardPage, AnUnreachableBoardShowsTheGamesOwnPage) {
     const quint16 port = FreePort();
     ASSERT_NE(port, 0);
+    const QString address = QStringLiteral("http://127.0.0.1:%1/vorlund/chat/shoutbox.php").arg(port);
+    qputenv(kBoardAddressVariable, address.toUtf8());
     TestGame game;
-    const BoardRun run =
-        runBoard(game, QStringLiteral("http://127.0.0.1:%1/vorlund/chat/shoutbox.php").arg(port));
-    EXPECT_TRUE(run.opened);
-    EXPECT_FALSE(run.loadOk);
-    EXPECT_TRUE(run.closedByButton);
-    EXPECT_TRUE(game.dialogs.messages.empty()) << "the browser shows an unreachable page in its own way";
+    QString text;
+    bool closed = false;
+    game.dialogs.onModal = [&](QWidget& board) {
+        auto* view = static_cast<QWebEngineView*>(viewOf(board));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(
+            waitFor([&] { return view->title() == QStringLiteral("Community board not reachable"); }));
+        text = pageText(*view);
+        board.findChild<QPushButton*>()->click();
+        closed = !board.isVisible();
+    };
+    OpenBoardFrom(game.ctx, kModule);
+    qunsetenv(kBoardAddressVariable);
+    EXPECT_TRUE(text.contains(address)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("vorlund.ini")));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(game.dialogs.messages.empty());
+}
+
+// Two games on one board server: a shout posted from one window shows up in the other without a reload.
+TEST(CommunityBoardPage, AShoutFromOneGameReachesAnotherGamesWindow) {
+    QTemporaryDir data;
+    BoardProcess server(data.path());
+    ASSERT_NE(server.port, 0);
+    QLibrary module(kModule);
+    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
+    const auto create =
+        reinterpret_cast<QWidget* (*)(Dialogs*, const QString*)>(module.resolve(kBoardEntryPoint));
+    ASSERT_NE(create, nullptr);
+    TestGame game;
+    const QString address = QStringLiteral("http://127.0.0.1:%1/vorlund/chat/shoutbox.php").arg(server.port);
+    std::unique_ptr<QWidget> first(create(&game.dialogs, &address));
+    std::unique_ptr<QWidget> second(create(&game.dialogs, &address));
+    first->show();
+    second->show();
+    auto* from = static_cast<QWebEngineView*>(viewOf(*first));
+    auto* to = static_cast<QWebEngineView*>(viewOf(*second));
+    const QString title = QStringLiteral("Vorlund Shout Box");
+    ASSERT_TRUE(waitFor([&] { return from->title() == title && to->title() == title; }));
+
+    from->page()->runJavaScript(QStringLiteral(
+        "document.querySelector('input[name=name]').value = 'Tamsin';"
+        "document.querySelector('input[name=message]').value = 'Meet me at the arena <b>now</b>';"
+        "document.forms[0].submit();"));
+    // Posted: the first window is back on the page (by the redirect) with the shout in its list.
+    EXPECT_TRUE(
+        waitFor([&] { return pageText(*from).contains(QStringLiteral("Meet me at the arena <b>now</b>")); }));
+    // The second window polls every 3 seconds; the bound only guards against a stuck engine.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(
+        waitFor([&] { return pageText(*to).contains(QStringLiteral("Meet me at the arena <b>now</b>")); }));
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(pageText(*to).contains(QStringLiteral("Tamsin")));
+    EXPECT_EQ(to->url().path(), QStringLiteral("/vorlund/chat/shoutbox.php")) << "no reload";
+    first.reset();
+    second.reset();
 }
 
 TEST(CommunityBoardPage, AnAddressThatCannotBeRequestedIsReported) {

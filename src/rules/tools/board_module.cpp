@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 
-QString BoardAddress() {
+QString BoardAddress(const ExtraSettings& settings) {
+    if (!settings.boardAddress.isEmpty()) {
+        return settings.boardAddress;
+    }
     const QString configured = qEnvironmentVariable(kBoardAddressVariable).trimmed();
     return configured.isEmpty() ? kBoardAddress : configured;
 }

@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The community board's page: the maker's server with the board's path. A community can point the game at
-// its own board, and tests at a local server, through VORLUND_BOARD_URL.
-inline const QString kBoardAddress = QStringLiteral("http://board.vorlund.example/vorlund/chat/shoutbox.php");
+#include "rules/core/extra_settings.h"
+
+// The community board's page when nothing else is set: a board server (vorlund-board) on this machine.
+inline const QString kBoardAddress = QStringLiteral("http://127.0.0.1:8765/vorlund/chat/shoutbox.php");
 inline constexpr const char* kBoardAddressVariable = "VORLUND_BOARD_URL";
 
 inline const QString kBoardNote = QStringLiteral(
@@ -14,5 +15,28 @@ inline const QString kBoardNote = QStringLiteral(
 inline const QString kBoardModuleName = QStringLiteral("vorlund_board.so");
 inline constexpr const char* kBoardEntryPoint = "VorlundCreateBoard";
 
-// The address the board opens: the variable when set and not blank, else kBoardAddress.
-QString BoardAddress();
+// The address the board opens: the one "vorlund.ini" names, else the variable when set and not blank, else
+// kBoardAddress.
+QString BoardAddress(const ExtraSettings& settings);
+
+// The board window's own page for a board that cannot be reached: names the address it tried and how to
+// set another. Plain markup, the address escaped. Inline: the board's module links none of the rules.
+inline QString BoardUnreachablePage(const QString& address) {
+    return QStringLiteral(
+               "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+               "<title>Community board not reachable</title><style>"
+               "body{margin:0;padding:24px 32px;background:#000;color:#fff;font:14px Arial,sans-serif}"
+               "h1{color:#ffd040;font:bold 22px \"Comic Sans MS\",Arial,sans-serif;margin:0 0 16px}"
+               "code{color:#ffd040;font:13px monospace;overflow-wrap:anywhere}p{line-height:1.5}"
+               "</style></head><body><h1>The community board could not be reached</h1>"
+               "<p>The game tried this address:<br><code>%1</code></p>"
+               "<p>Nothing answered there. If your community runs a board, check that its server is up and "
+               "that this machine can reach it.</p>"
+               "<p>To use another board, write its address into the file <code>%2</code> beside "
+               "<code>config.ini</code>, as the line<br><code>\"%3\",\"http://host:8765/vorlund/chat/"
+               "shoutbox.php\"</code><br>or set the environment variable <code>%4</code>.</p>"
+               "<p>To run a board yourself, start <code>vorlund-board</code> on the machine that should "
+               "hold it.</p></body></html>")
+        .arg(address.toHtmlEscaped(), kExtraSettingsFile, kBoardSettingName,
+             QString::fromLatin1(kBoardAddressVariable));
+}

@@ -1,6 +1,7 @@
 #include "screens/tools/frm_magazine.h"
 
 #include "platform/dialogs.h"
+#include "rules/core/extra_settings.h"
 #include "rules/core/game_context.h"
 #include "rules/tools/board_module.h"
 #include "screens/kit/navigator.h"
@@ -32,7 +33,7 @@ void OpenBoardFrom(GameContext& ctx, const QString& modulePath) {
                                 MsgButtons::Ok, MsgIcon::Error, QString());
         return;
     }
-    const QString address = BoardAddress();
+    const QString address = BoardAddress(ReadExtraSettings(AppFile(ctx, kExtraSettingsFile)));
     std::unique_ptr<QWidget> board(create(ctx.dialogs, &address));
     if (ctx.navigator) {
         ctx.navigator->add(ScreenId::Magazine, board.get());

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "board_server/shout_store.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+// What the board serves. Every name and message is escaped here; nothing a poster wrote becomes markup.
+inline constexpr int kShoutsOnPage = 50;
+inline const QString kBoardPath = QStringLiteral("/vorlund/chat/shoutbox.php");
+inline const QString kShoutsJsonPath = QStringLiteral("/vorlund/chat/shouts.json");
+inline const QString kBoardScriptPath = QStringLiteral("/vorlund/chat/board.js");
+inline const QString kBoardStylePath = QStringLiteral("/vorlund/chat/board.css");
+
+// The shout list's markup (newest first), kept by the server between posts.
+QByteArray ShoutListHtml(const QVector<Shout>& newestFirst);
+// The whole page around a list; `name` and `message` refill the form, `error` says why a post failed.
+QByteArray BoardPageHtml(const QByteArray& listHtml, qint64 latestId, const QString& name,
+                         const QString& message, const QString& error);
+// {"shouts":[{"id":..,"name":..,"time":..,"text":..}, ...]} oldest first.
+QByteArray ShoutsJson(const QVector<Shout>& oldestFirst);
+// A short page for a path or method the board does not serve.
+QByteArray PlainPageHtml(const QString& title, const QString& text);
+
+QByteArray BoardScript();
+QByteArray BoardStyle();
+// "2026-12-13 14:02 UTC"
+QString ShoutTime(qint64 seconds);

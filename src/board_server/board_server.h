@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHostAddress>
+
+#include <functional>
+
+#include "board_server/shout_rules.h"
+#include "board_server/shout_store.h"
+
+class QTcpSocket;
+
+// What a request may bring before the board refuses it unread.
+inline constexpr qint64 kMaxHeaderBytes = 8 * 1024;
+inline constexpr qint64 kMaxBodyBytes = 8 * 1024;
+
+struct BoardSettings {
+    int postsPerMinute = 5; // 0: no limit
+    qint64 maxShouts = 10000;
+};
+
+// The shout box over HTTP: the page, posting to it, and the JSON the page polls.
+class BoardServer : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    BoardServer(ShoutStore& store, BoardSettings settings, std::function<qint64()> clockMs = nullptr,
+                QObject* parent = nullptr);
+
+    // Listens on `address`:`port` (0: any free port); the port, or 0 with the reason in `error`.
+    quint16 start(const QHostAddress& address, quint16 port, QString* error);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    void post(const QHttpServerRequest& request, QTcpSocket* socket);
+    void refreshList();
+
+    ShoutStore& store_;
+    BoardSettings settings_;
+    PostLimiter limiter_;
+    std::function<qint64()> clockMs_;
+    // The newest shouts' markup, made again only when a shout is added.
+    QByteArray listHtml_;
+    qint64 latestId_ = 0;
+};

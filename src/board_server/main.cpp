@@ -1,0 +1,93 @@
+// vorlund-board: the community board's server. Any community can run one and point its players' games at it.
+#include "board_server/board_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+// "127.0.0.1:8765" or "[::1]:8765"; false when either half is not understood.
+bool parseListen(const QString& text, QHostAddress& address, quint16& port) {
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0) {
+        return false;
+    }
+    QString host = text.left(colon);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
+        host = host.mid(1, host.size() - 2);
+    }
+    bool ok = false;
+    const uint number = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || number > 65535 || !address.setAddress(host)) {
+        return false;
+    }
+    port = quint16(number);
+    return true;
+}
+
+int fail(const QString& text) {
+    std::fprintf(stderr, "vorlund-board: %s\n", qPrintable(text));
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vorlund-board"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The Vorlund community board: a shout box over HTTP."));
+    parser.addHelpOption();
+    const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address and port to serve."),
+                                    QStringLiteral("host:port"), QStringLiteral("127.0.0.1:8765"));
+    const QCommandLineOption data(QStringLiteral("data"),
+                                  QStringLiteral("Folder that holds the shouts' database."),
+                                  QStringLiteral("dir"),
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                      QStringLiteral("/vorlund-board"));
+    const QCommandLineOption rate(QStringLiteral("posts-per-minute"),
+                                  QStringLiteral("Posts allowed from one address a minute (0: no limit)."),
+                                  QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption keep(QStringLiteral("max-shouts"), QStringLiteral("Shouts kept, the newest."),
+                                  QStringLiteral("n"), QStringLiteral("10000"));
+    parser.addOptions({listen, data, rate, keep});
+    parser.process(app);
+
+    QHostAddress address;
+    quint16 port = 0;
+    if (!parseListen(parser.value(listen), address, port)) {
+        return fail(QStringLiteral("--listen wants host:port, such as 127.0.0.1:8765"));
+    }
+    bool ok = false;
+    BoardSettings settings;
+    settings.postsPerMinute = parser.value(rate).toInt(&ok);
+    if (!ok || settings.postsPerMinute < 0) {
+        return fail(QStringLiteral("--posts-per-minute wants a whole number, 0 or more"));
+    }
+    settings.maxShouts = parser.value(keep).toLongLong(&ok);
+    if (!ok || settings.maxShouts < 1) {
+        return fail(QStringLiteral("--max-shouts wants a whole number, 1 or more"));
+    }
+
+    const QString folder = QDir(parser.value(data)).absolutePath();
+    ShoutStore store;
+    QString error;
+    if (!store.open(folder, &error)) {
+        return fail(QStringLiteral("cannot open the shouts in %1: %2").arg(folder, error));
+    }
+    BoardServer server(store, settings);
+    const quint16 bound = server.start(address, port, &error);
+    if (bound == 0) {
+        return fail(QStringLiteral("cannot listen on %1: %2").arg(parser.value(listen), error));
+    }
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
+                             : address.toString();
+    QTextStream(stdout) << "vorlund-board: serving http://" << host << ':' << bound
+                        << "/vorlund/chat/shoutbox.php from " << folder << Qt::endl;
+    return app.exec();
+}

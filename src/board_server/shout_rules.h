@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <deque>
+#include <optional>
+
+inline constexpr int kMaxNameLength = 16;
+inline constexpr int kMaxMessageLength = 200;
+
+// A shout as the form posted it, trimmed; `reason` says why it cannot be stored, empty when it can.
+struct CheckedShout {
+    QString name;
+    QString message;
+    QString reason;
+};
+
+// Reads a form body ("name=...&message=...", UTF-8, URL-encoded) and checks both fields: 1-16 and 1-200
+// characters after trimming, no control characters, valid UTF-8.
+CheckedShout CheckShoutForm(const QByteArray& formBody);
+
+// Text made safe to place between tags or inside a quoted attribute.
+QString HtmlEscaped(const QString& text);
+
+// At most `perMinute` posts from one address in any 60 seconds (0: no limit). Forgets quiet addresses, so
+// a flood of addresses cannot grow it without end.
+class PostLimiter {
+public:
+    explicit PostLimiter(int perMinute) : perMinute_(perMinute) {}
+    // True (and counted) when `address` may post at `nowMs`.
+    bool allow(const QString& address, qint64 nowMs);
+    int perMinute() const { return perMinute_; }
+
+private:
+    void forgetQuiet(qint64 nowMs);
+    int perMinute_;
+    QHash<QString, std::deque<qint64>> posts_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+// The server program on a free loopback port, with its data in a folder of the test's own.
+class BoardProcess {
+public:
+    explicit BoardProcess(const QString& folder, QStringList options = {}) {
+        process_.setProgram(QStringLiteral(VORLUND_OUT_DIR "/vorlund-board"));
+        process_.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                                          QStringLiteral("--data"), folder} +
+                              options);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+        if (!process_.waitForStarted(10000)) {
+            return;
+        }
+        const QRegularExpression serving(QStringLiteral("serving http://127\\.0\\.0\\.1:(\\d+)/"));
+        QByteArray out;
+        while (port == 0 && process_.waitForReadyRead(20000)) {
+            out += process_.readAllStandardOutput();
+            const auto match = serving.match(QString::fromUtf8(out));
+            if (match.hasMatch()) {
+                port = quint16(match.captured(1).toUInt());
+            }
+        }
+    }
+    ~BoardProcess() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(10000)) {
+                process_.kill();
+                process_.waitForFinished(10000);
+            }
+        }
+    }
+    qint64 pid() const { return process_.processId(); }
+    void waitGone() { process_.waitForFinished(10000); }
+
+    quint16 port = 0;
+
+private:
+    QProcess process_;
+};
