@@ -5,6 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqt6opengl6-dev
+  qt6-httpserver-dev libqt6sql6-sqlite
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   libgif-dev libjpeg-dev libx11-dev libxrandr-dev
   libgtest-dev libbenchmark-dev

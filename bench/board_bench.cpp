@@ -1,0 +1,169 @@
+// The board server on loopback: page reads and posts a second with 50 clients at once (limit off; goals:
+// 2,000 reads/s and 500 posts/s), and the page's cost with 0 and 10,000 shouts stored (it shows the newest
+// 50, so neither its size nor its time may grow with the store).
+#include <benchmark/benchmark.h>
+
+#include "board_server/shout_store.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+// One board server for the run, on a free port, started over a store of `stored` shouts.
+class Board {
+public:
+    explicit Board(int stored) {
+        {
+            ShoutStore store;
+            QString error;
+            if (!store.open(data_.path(), &error)) {
+                return;
+            }
+            for (int i = 0; i < stored; ++i) {
+                store.add(QStringLiteral("Trainer%1").arg(i % 97),
+                          QStringLiteral("Shout number %1 about the arena.").arg(i), 1700000000 + i, 0);
+            }
+        }
+        process_.setProgram(QStringLiteral(VORLUND_OUT_DIR "/vorlund-board"));
+        process_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"),
+                               data_.path(), QStringLiteral("--posts-per-minute"), QStringLiteral("0"),
+                               QStringLiteral("--max-shouts"), QStringLiteral("100000")});
+        process_.start();
+        const QRegularExpression serving(QStringLiteral("serving http://127\\.0\\.0\\.1:(\\d+)/"));
+        QByteArray out;
+        while (port == 0 && process_.waitForReadyRead(20000)) {
+            out += process_.readAllStandardOutput();
+            const auto match = serving.match(QString::fromUtf8(out));
+            if (match.hasMatch()) {
+                port = quint16(match.captured(1).toUInt());
+            }
+        }
+    }
+    ~Board() {
+        process_.terminate();
+        process_.waitForFinished(10000);
+    }
+    quint16 port = 0;
+
+private:
+    QTemporaryDir data_;
+    QProcess process_;
+};
+
+// Started by main before any benchmark runs: the benchmarks' client threads only look them up.
+std::map<int, std::unique_ptr<Board>> boards;
+
+Board& BoardWith(int stored) {
+    return *boards.at(stored);
+}
+
+// One request on a fresh connection; the answer's status and body size, or status 0.
+std::pair<int, size_t> Exchange(quint16 port, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::pair<int, size_t> result{0, 0};
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+        std::string data;
+        char buffer[16384];
+        size_t headEnd = std::string::npos;
+        size_t length = 0;
+        while (true) {
+            if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
+                const size_t at = data.find("Content-Length: ");
+                length = at < headEnd ? std::stoul(data.substr(at + 16)) : 0;
+                result.first = std::stoi(data.substr(9, 3));
+            }
+            if (headEnd != std::string::npos && data.size() >= headEnd + 4 + length) {
+                result.second = length;
+                break;
+            }
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                result.first = 0;
+                break;
+            }
+            data.append(buffer, size_t(got));
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+const std::string kRead = "GET /vorlund/chat/shoutbox.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+void BM_BoardPageReads(benchmark::State& state) {
+    const quint16 port = BoardWith(1000).port;
+    for (auto _ : state) {
+        if (Exchange(port, kRead).first != 200) {
+            state.SkipWithError("a read failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BoardPageReads)->Threads(50)->UseRealTime()->MinTime(2.0);
+
+void BM_BoardPosts(benchmark::State& state) {
+    const quint16 port = BoardWith(1).port;
+    const std::string body = "name=Bench&message=A+shout+from+the+benchmark";
+    const std::string post = "POST /vorlund/chat/shoutbox.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                             "application/x-www-form-urlencoded\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body;
+    for (auto _ : state) {
+        if (Exchange(port, post).first != 303) {
+            state.SkipWithError("a post failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BoardPosts)->Threads(50)->UseRealTime()->MinTime(2.0);
+
+// One client reading the page over a store of state.range(0) shouts.
+void BM_BoardPageOverStore(benchmark::State& state) {
+    const quint16 port = BoardWith(int(state.range(0))).port;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const auto [status, size] = Exchange(port, kRead);
+        if (status != 200) {
+            state.SkipWithError("a read failed");
+            break;
+        }
+        bytes = size;
+    }
+    state.counters["page_bytes"] = double(bytes);
+}
+BENCHMARK(BM_BoardPageOverStore)->Arg(0)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    for (const int stored : {0, 1, 1000, 10000}) {
+        boards[stored] = std::make_unique<Board>(stored);
+        if (boards[stored]->port == 0) {
+            std::fprintf(stderr, "board_bench: the board server did not start\n");
+            return 1;
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    boards.clear();
+    return 0;
+}
