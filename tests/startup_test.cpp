@@ -4,16 +4,24 @@
 
 #include "app/startup.h"
 #include "platform/display.h"
+#include "platform/folders.h"
 #include "platform/ui/widgets.h"
 #include "rules/core/load_sequence.h"
 #include "rules/core/picture_library.h"
+#include "rules/core/saved_games.h"
+#include "rules/tools/map_editor.h"
+#include "rules/world/map_area.h"
+#include "rules/world/map_file.h"
 #include "screens/core/frm_splash.h"
 #include "support/test_game.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
+#include <QImage>
 #include <QLockFile>
+#include <QTemporaryDir>
 
 #include <set>
 #include <sys/wait.h>
@@ -360,4 +368,92 @@ TEST_F(LoadSequenceTest, SplashShowsTheFailureAndClosesWithoutItsCloseTimer) {
     EXPECT_EQ(game.dialogs.messages[0].buttons, MsgButtons::Ok);
     EXPECT_TRUE(QFile::exists(game.file(QStringLiteral("config.ini")))) << "earlier steps ran and created it";
     EXPECT_TRUE(QFile::exists(game.file(QStringLiteral("taunt.ini"))));
+}
+
+// Where the player's files go: beside the program when it can write there, else in the user's data folder.
+TEST(UserFolder, ChosenByWhetherTheProgramFolderTakesFiles) {
+    QTemporaryDir home;
+    const QString dataHome = home.filePath(QStringLiteral("share"));
+
+    const UserFolderChoice writable = ChooseUserFolder(home.path(), dataHome, QStringLiteral("vorlund"));
+    EXPECT_EQ(writable.folder, home.path());
+    EXPECT_TRUE(writable.error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dataHome)) << "nothing made in the data folder";
+    EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "the probe is gone";
+
+    // /proc takes no new file, even from the superuser: an installed, read-only program folder.
+    const UserFolderChoice installed =
+        ChooseUserFolder(QStringLiteral("/proc"), dataHome, QStringLiteral("vorlund"));
+    EXPECT_EQ(installed.folder, dataHome + QStringLiteral("/vorlund"));
+    EXPECT_TRUE(installed.error.isEmpty());
+    EXPECT_TRUE(QFileInfo(installed.folder).isDir()) << "made on first start";
+
+    // A file where the data folder should be: the message names the folder it could not make.
+    QFile blocker(home.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const UserFolderChoice stuck =
+        ChooseUserFolder(QStringLiteral("/proc"), blocker.fileName(), QStringLiteral("vorlund"));
+    EXPECT_FALSE(stuck.error.isEmpty());
+    EXPECT_TRUE(stuck.error.contains(blocker.fileName() + QStringLiteral("/vorlund")))
+        << stuck.error.toStdString();
+}
+
+TEST(UserFolder, DataHomeFollowsXdgDataHomeWhenAbsolute) {
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "/srv/players/data");
+    EXPECT_EQ(DataHome(), QStringLiteral("/srv/players/data"));
+    qputenv("XDG_DATA_HOME", "relative/data");
+    EXPECT_EQ(DataHome(), QDir::homePath() + QStringLiteral("/.local/share"));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(DataHome(), QDir::homePath() + QStringLiteral("/.local/share"));
+    if (!saved.isNull()) {
+        qputenv("XDG_DATA_HOME", saved);
+    }
+}
+
+// An installed game: the load sequence, a save and its reload touch only the player's folder, and what a
+// player put there (a picture, an edited map) replaces the installed file.
+TEST_F(LoadSequenceTest, AnInstalledGameKeepsThePlayersFilesInTheirOwnFolder) {
+    QTemporaryDir player;
+    game.ctx.playerDir = player.path();
+    ASSERT_TRUE(WriteMapFile(game.file(QStringLiteral("7.map")), MapTiles{}));
+    const QStringList installed =
+        QDir(game.ctx.programDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    // The player's own arena 0: one colour, unlike the installed picture.
+    QDir(player.path()).mkpath(QStringLiteral("graphics"));
+    QImage own(32, 32, QImage::Format_RGB32);
+    own.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(own.save(player.filePath(QStringLiteral("graphics/0.bmp")), "BMP"));
+
+    const auto failure = run();
+    ASSERT_FALSE(failure) << failure->message.toStdString();
+    EXPECT_EQ(pictures.image(PicGroup::battle, 0).pixelColor(5, 5), QColor(10, 200, 30));
+    for (const char* name : {"config.ini", "taunt.ini", "save.ini"}) {
+        EXPECT_TRUE(QFileInfo::exists(player.filePath(QString::fromLatin1(name)))) << name;
+    }
+    game.state().TrainerName = QStringLiteral("Installed");
+    game.state().TrainerPic = 8;
+    game.state().HeroX = 7;
+    game.state().HeroY = 8;
+    ASSERT_TRUE(SaveGameToSlot(game.ctx, 2)) << SavedGameProblem(game.state()).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(player.filePath(QStringLiteral("save/game.sv2"))));
+
+    MapEditor editor;
+    editor.mapNumber = 7;
+    editor.map.fill(5);
+    ASSERT_TRUE(SaveEditorMap(editor, GameFolders(game.ctx)).isEmpty());
+    EXPECT_EQ(QDir(game.ctx.programDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), installed)
+        << "nothing written beside the program";
+
+    TestGame again;
+    again.ctx.programDir = game.ctx.programDir;
+    again.ctx.playerDir = player.path();
+    ASSERT_TRUE(LoadSlotTitles(again.ctx));
+    ASSERT_TRUE(ReadSavedGame(again.ctx, 2));
+    EXPECT_EQ(again.state().TrainerName, QStringLiteral("Installed"));
+    again.state().AreaId = 7;
+    ASSERT_TRUE(LoadArea(again.state(), GameFolders(again.ctx), again.random).ok);
+    EXPECT_EQ(again.state().MapTiles, editor.map) << "the player's edited map replaces the installed one";
 }

@@ -192,7 +192,7 @@ void SdlSound::playEffect(int number) {
         Mix_FreeChunk(effect_);
         effect_ = nullptr;
     }
-    const QString path = AppFile(ctx_, QStringLiteral("sound/snd%1.snd").arg(number));
+    const QString path = FindFile(ctx_, QStringLiteral("sound/snd%1.snd").arg(number));
     const std::optional<QByteArray> bytes = ReadDataFile(path, kMaxEffectFileSize);
     if (!bytes) {
         return;

@@ -2,6 +2,7 @@
 
 #include "app/sdl_sound.h"
 #include "platform/display.h"
+#include "platform/folders.h"
 #include "platform/random.h"
 #include "platform/ui/qt_dialogs.h"
 #include "rules/core/game_context.h"
@@ -156,7 +157,21 @@ int Main(int argc, char** argv) {
     ctx.sound = &sound;
     ctx.navigator = &navigator;
 
-    if (!ClaimProgramFolderOrSay(ctx.programDir, dialogs, g_lock)) {
+    // Installed read-only, the game keeps the player's files in the user's data folder instead.
+    QString ownFolder = ctx.programDir;
+    if (!ctx.programDir.isEmpty()) {
+        const UserFolderChoice choice =
+            ChooseUserFolder(ctx.programDir, DataHome(), QStringLiteral("vorlund"));
+        if (!choice.error.isEmpty()) {
+            dialogs.messageBox(choice.error, MsgButtons::Ok, MsgIcon::Error, QStringLiteral("Error"));
+            return 0;
+        }
+        ownFolder = choice.folder;
+        if (ownFolder != ctx.programDir) {
+            ctx.playerDir = ownFolder;
+        }
+    }
+    if (!ClaimProgramFolderOrSay(ownFolder, dialogs, g_lock)) {
         return 0;
     }
     std::atexit(releaseLock);

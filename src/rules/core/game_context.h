@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/dialogs.h"
+#include "platform/folders.h"
 #include "platform/random.h"
 #include "rules/core/game_state.h"
 #include "rules/core/sound.h"
@@ -28,14 +29,26 @@ struct GameContext {
     StoryDialogue* dialogue = nullptr;
     // Ends the program after a fatal failure; std::exit when unset (tests catch it instead).
     std::function<void(int exitCode)> endProgram;
-    // The program's folder; every data file is named relative to it, never to the working directory.
+    // The program's folder; every data file is named relative to it or to playerDir, never to the working
+    // directory.
     QString programDir;
+    // The folder of the player's own files (settings, saved games, the lock, edited maps) and of the
+    // pictures, sounds and music a player put in place of the program's; empty: the program's folder.
+    QString playerDir;
 };
 
 // The program's folder with exactly one trailing separator.
 QString AppDir(const GameContext& ctx);
 // AppDir followed by a relative name ("graphics/W0.jpg").
 QString AppFile(const GameContext& ctx, const QString& relativeName);
+// The player's folder (the program's when it has none) with one trailing separator, and a file in it: where
+// every file the game writes goes.
+QString PlayerDir(const GameContext& ctx);
+QString PlayerFile(const GameContext& ctx, const QString& relativeName);
+// A file a player may replace: the player's copy when there is one, else the program's.
+QString FindFile(const GameContext& ctx, const QString& relativeName);
+// Both folders, for the rules that take them.
+Folders GameFolders(const GameContext& ctx);
 
 // A line said by the player's trainer in the map's dialogue box; nothing when no map is there to show it.
 void ShowStoryMessage(GameContext& ctx, const QString& text);

@@ -32,8 +32,8 @@ std::optional<StartupFailure> RunLoadSequence(GameContext& ctx,
         }
     };
     // A write killed before its rename leaves a temporary file; the file itself is whole either way.
-    RemoveWriteLeftovers(AppDir(ctx), {QStringLiteral("*.ini"), QStringLiteral("*.map")});
-    RemoveWriteLeftovers(AppFile(ctx, QStringLiteral("save")), {QStringLiteral("game.sv?")});
+    RemoveWriteLeftovers(PlayerDir(ctx), {QStringLiteral("*.ini"), QStringLiteral("*.map")});
+    RemoveWriteLeftovers(PlayerFile(ctx, QStringLiteral("save")), {QStringLiteral("game.sv?")});
     if (!LoadSettings(ctx)) {
         return StartupFailure{kConfigLoadError};
     }
@@ -43,7 +43,7 @@ std::optional<StartupFailure> RunLoadSequence(GameContext& ctx,
     if (!LoadTaunts(ctx)) {
         return StartupFailure{kTauntLoadError};
     }
-    const QString pictureError = ctx.pictures->loadReplaceable(AppDir(ctx), doEvents);
+    const QString pictureError = ctx.pictures->loadReplaceable(GameFolders(ctx), doEvents);
     if (!pictureError.isEmpty()) {
         return StartupFailure{kGraphicsErrorPrefix + pictureError};
     }

@@ -31,7 +31,7 @@ void MusicHolder::PlayMusic(int track) {
         return;
     }
     running_ = true;
-    const QString path = AppFile(ctx_, QStringLiteral("music/%1.mid").arg(track));
+    const QString path = FindFile(ctx_, QStringLiteral("music/%1.mid").arg(track));
     if (path == fileName_) {
         return;
     }

@@ -245,7 +245,7 @@ const QImage& PictureLibrary::extra(const QString& name) const {
     return it == extras_.constEnd() ? nullImage() : *it;
 }
 
-QString PictureLibrary::loadReplaceable(const QString& appDir, const std::function<void()>& doEvents) {
+QString PictureLibrary::loadReplaceable(const Folders& folders, const std::function<void()>& doEvents) {
     struct Replaceable {
         QString file;
         PicGroup group;
@@ -267,7 +267,7 @@ QString PictureLibrary::loadReplaceable(const QString& appDir, const std::functi
         if (doEvents && r.numbered) {
             doEvents();
         }
-        const QString path = appDir + r.file;
+        const QString path = folders.find(r.file);
         if (!QFile::exists(path)) {
             return QStringLiteral("File not found: %1").arg(r.file);
         }

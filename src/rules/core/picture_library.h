@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+
+#include "platform/folders.h"
 #include <functional>
 #include <span>
 
@@ -46,7 +48,7 @@ public:
 
     // Loads the 26 replaceable pictures from the program folder, letting events run before each one.
     // Returns an empty string, or the description of the first failure.
-    QString loadReplaceable(const QString& appDir, const std::function<void()>& doEvents);
+    QString loadReplaceable(const Folders& folders, const std::function<void()>& doEvents);
 
 private:
     static int key(PicGroup group, int n) { return static_cast<int>(group) * 1000 + n; }

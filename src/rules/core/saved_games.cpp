@@ -88,7 +88,7 @@ bool SavedNameFits(const QString& name) {
 }
 
 bool LoadSlotTitles(GameContext& ctx) {
-    const QString path = AppFile(ctx, kTitlesFile);
+    const QString path = PlayerFile(ctx, kTitlesFile);
     if (!FileExists(path)) {
         std::array<QString, kSaveSlotCount> empty;
         empty.fill(kEmptySlotTitle);
@@ -101,11 +101,11 @@ bool LoadSlotTitles(GameContext& ctx) {
 }
 
 bool WriteSlotTitles(const GameContext& ctx) {
-    return WriteTextLines(AppFile(ctx, kTitlesFile), kTitlesHeader, ctx.state.SaveSlotNames);
+    return WriteTextLines(PlayerFile(ctx, kTitlesFile), kTitlesHeader, ctx.state.SaveSlotNames);
 }
 
 QString SavedGamePath(const GameContext& ctx, int slot) {
-    return AppFile(ctx, kSaveFolder + QLatin1Char('/') + gameFileName(slot));
+    return PlayerFile(ctx, kSaveFolder + QLatin1Char('/') + gameFileName(slot));
 }
 
 QString SlotCaption(const GameState& s, int slot) {
@@ -217,7 +217,7 @@ bool WriteSavedGame(const GameContext& ctx, int slot, Disguise disguise) {
         return false;
     }
     TextFileWriter out;
-    return printSavedGame(ctx.state, disguise, out) && QDir(AppDir(ctx)).mkpath(kSaveFolder) &&
+    return printSavedGame(ctx.state, disguise, out) && QDir(PlayerDir(ctx)).mkpath(kSaveFolder) &&
            out.saveTo(SavedGamePath(ctx, slot));
 }
 

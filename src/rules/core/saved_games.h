@@ -53,7 +53,7 @@ bool SavedNameFits(const QString& name);
 // Rewrites "save.ini" from SaveSlotNames, atomically.
 [[nodiscard]] bool WriteSlotTitles(const GameContext& ctx);
 
-// "save/game.svN" under the program's folder.
+// "save/game.svN" under the player's folder.
 QString SavedGamePath(const GameContext& ctx, int slot);
 // "FILE 1 - Empty": the slot's line on the save/load screen.
 QString SlotCaption(const GameState& s, int slot);

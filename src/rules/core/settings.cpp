@@ -86,7 +86,7 @@ QByteArray SettingsFileBytes(const GameState& state) {
 }
 
 bool LoadSettings(GameContext& ctx) {
-    const QString path = AppFile(ctx, kConfigFile);
+    const QString path = PlayerFile(ctx, kConfigFile);
     if (!FileExists(path)) {
         GameState defaults;
         SetDefaultSettings(defaults);
@@ -120,5 +120,5 @@ bool LoadSettings(GameContext& ctx) {
 
 bool SaveSettings(const GameContext& ctx) {
     // The custom name is written back as it stands, so a name typed into the file survives a save.
-    return settingsFile(ctx.state).saveTo(AppFile(ctx, kConfigFile));
+    return settingsFile(ctx.state).saveTo(PlayerFile(ctx, kConfigFile));
 }

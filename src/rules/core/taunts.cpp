@@ -47,7 +47,7 @@ const std::array<QString, kTauntCount>& BuiltInTaunts() {
 bool LoadTaunts(GameContext& ctx) {
     GameState& s = ctx.state;
     s.DefaultTaunts = BuiltInTaunts();
-    const QString path = AppFile(ctx, kTauntFile);
+    const QString path = PlayerFile(ctx, kTauntFile);
     if (!FileExists(path) && !WriteTextLines(path, kTauntHeader, s.DefaultTaunts)) {
         return false;
     }

@@ -16,9 +16,9 @@ QString EditorMapCaption(const MapEditor& editor) {
     return QString::number(editor.mapNumber);
 }
 
-QString LoadEditorMap(MapEditor& editor, const QString& appDir) {
+QString LoadEditorMap(MapEditor& editor, const Folders& folders) {
     QString error;
-    const auto map = ReadMapFile(MapFilePath(appDir, editor.mapNumber), &error);
+    const auto map = ReadMapFile(folders.find(MapFileName(editor.mapNumber)), &error);
     if (!map) {
         return error;
     }
@@ -26,9 +26,9 @@ QString LoadEditorMap(MapEditor& editor, const QString& appDir) {
     return {};
 }
 
-QString SaveEditorMap(const MapEditor& editor, const QString& appDir) {
+QString SaveEditorMap(const MapEditor& editor, const Folders& folders) {
     QString error;
-    return WriteMapFile(MapFilePath(appDir, editor.mapNumber), editor.map, &error) ? QString() : error;
+    return WriteMapFile(folders.write(MapFileName(editor.mapNumber)), editor.map, &error) ? QString() : error;
 }
 
 void FillEditorPage(MapEditor& editor, int tile) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "platform/folders.h"
 #include "rules/core/game_state.h"
 #include "rules/world/map_file.h"
 
@@ -30,9 +31,9 @@ void SwitchEditorMap(MapEditor& editor);
 QString EditorMapCaption(const MapEditor& editor);
 // Reads the current number's file into the editor map; a missing, short or bad file leaves the map as
 // it was and returns the message to show (empty on success).
-QString LoadEditorMap(MapEditor& editor, const QString& appDir);
+QString LoadEditorMap(MapEditor& editor, const Folders& folders);
 // Writes the editor map over the current number's file atomically; returns the message to show on failure.
-QString SaveEditorMap(const MapEditor& editor, const QString& appDir);
+QString SaveEditorMap(const MapEditor& editor, const Folders& folders);
 // Every cell of the shown page becomes `tile`.
 void FillEditorPage(MapEditor& editor, int tile);
 void ToggleEditorPageColumn(MapEditor& editor);

@@ -7,7 +7,7 @@
 #include "rules/world/map_generator.h"
 #include "rules/world/map_tables.h"
 
-AreaLoad LoadArea(GameState& state, const QString& appDir, Random& random) {
+AreaLoad LoadArea(GameState& state, const Folders& folders, Random& random) {
     const int area = state.AreaId;
     if (IsWildArea(area)) {
         GenerateWildArea(state.MapTiles, area, random);
@@ -17,7 +17,8 @@ AreaLoad LoadArea(GameState& state, const QString& appDir, Random& random) {
         return {};
     }
     QString error;
-    const auto map = ReadMapFile(MapFilePath(appDir, area), &error);
+    const QString path = folders.find(MapFileName(area));
+    const auto map = ReadMapFile(path, &error);
     if (!map) {
         return {false, error};
     }
@@ -27,7 +28,7 @@ AreaLoad LoadArea(GameState& state, const QString& appDir, Random& random) {
             if (!TileHasPicture(tile)) {
                 return {false, QStringLiteral("The map file %1 is damaged: column %2, row %3 holds %4, "
                                               "a tile without a picture.")
-                                   .arg(MapFilePath(appDir, area))
+                                   .arg(path)
                                    .arg(x)
                                    .arg(y)
                                    .arg(tile)};
@@ -46,7 +47,7 @@ AreaMove EnterArea(GameContext& ctx, int index) {
         !ctx.random) {
         return move;
     }
-    const AreaLoad load = LoadArea(s, AppDir(ctx), *ctx.random);
+    const AreaLoad load = LoadArea(s, GameFolders(ctx), *ctx.random);
     if (load.ok) {
         return move;
     }
@@ -61,7 +62,7 @@ bool LoadMapArea(GameContext& ctx) {
     if (!ctx.random) {
         return true;
     }
-    const AreaLoad load = LoadArea(ctx.state, AppDir(ctx), *ctx.random);
+    const AreaLoad load = LoadArea(ctx.state, GameFolders(ctx), *ctx.random);
     if (!load.ok && ctx.dialogs) {
         ctx.dialogs->messageBox(load.message, MsgButtons::Ok, MsgIcon::Error);
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/folders.h"
 #include "rules/core/game_state.h"
 #include "rules/world/tournaments.h"
 
@@ -15,7 +16,7 @@ struct AreaLoad {
 // Fills state.MapTiles for state.AreaId: the town and the floors from their files, the wild areas by the
 // generator, ids 9..255 leave the map as it is. A file that is missing, short, bad or holds a number
 // without a picture leaves the map untouched and says so.
-AreaLoad LoadArea(GameState& state, const QString& appDir, Random& random);
+AreaLoad LoadArea(GameState& state, const Folders& folders, Random& random);
 
 // Loads the area the game state holds from the program's folder; says why when it cannot.
 bool LoadMapArea(GameContext& ctx);

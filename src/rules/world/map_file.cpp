@@ -120,6 +120,10 @@ bool WriteMapFile(const QString& path, const MapTiles& map, QString* error) {
     return true;
 }
 
+QString MapFileName(int area) {
+    return QString::number(area) + QStringLiteral(".map");
+}
+
 QString MapFilePath(const QString& appDir, int area) {
-    return appDir + QString::number(area) + QStringLiteral(".map");
+    return appDir + MapFileName(area);
 }

@@ -51,3 +51,5 @@ bool WriteMapFile(const QString& path, const MapTiles& map, QString* error = nul
 
 // "0.map" etc. in the program's folder (appDir ends with a separator).
 QString MapFilePath(const QString& appDir, int area);
+// "7.map": the name of an area's map file in the program's (or the player's) folder.
+QString MapFileName(int area);

@@ -38,7 +38,7 @@ MapKeyResult HandleMapKey(GameContext& ctx, int key, StoryOnMap& story, StepLock
         return {};
     }
     MapKeyResult result;
-    result.step = StepHero(s, *facing, AppDir(ctx), *ctx.random);
+    result.step = StepHero(s, *facing, GameFolders(ctx), *ctx.random);
     if (!result.step.failure.isEmpty()) {
         result.command = MapCommand::StepFailed;
         return result;

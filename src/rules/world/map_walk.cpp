@@ -34,7 +34,7 @@ std::optional<int> FacingForKey(const GameState& state, int key) {
     return std::nullopt;
 }
 
-StepResult StepHero(GameState& state, int facing, const QString& appDir, Random& random) {
+StepResult StepHero(GameState& state, int facing, const Folders& folders, Random& random) {
     StepResult result;
     if (facing < 0 || facing > 3) {
         return result;
@@ -60,7 +60,7 @@ StepResult StepHero(GameState& state, int facing, const QString& appDir, Random&
         } else {
             state.AreaId = state.AreaId == Area::GroundFloor ? Area::UpperFloor : Area::GroundFloor;
         }
-        const AreaLoad load = LoadArea(state, appDir, random);
+        const AreaLoad load = LoadArea(state, folders, random);
         if (!load.ok) {
             state.HeroX = fromX;
             state.HeroY = fromY;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/folders.h"
 #include "platform/sim_clock.h"
 #include "rules/core/game_state.h"
 #include "rules/world/map_tables.h"
@@ -38,7 +39,7 @@ struct StepResult {
 // footstep, jumps between the upper floor's two cells, flips the walking frame, plays the door sound, and
 // looks up the place trigger of the new cell. A map that cannot be loaded leaves area and position as
 // they were.
-StepResult StepHero(GameState& state, int facing, const QString& appDir, Random& random);
+StepResult StepHero(GameState& state, int facing, const Folders& folders, Random& random);
 
 // The place at a cell of an area, if any.
 std::optional<Place> PlaceAt(int area, int x, int y);

@@ -334,7 +334,7 @@ GameLabel* frmArcade::valueLabel(int frame, int row) const {
 bool frmArcade::load() {
     menu_->setCursor(0);
     Combo7->addItem(ctx_.state.CustomName);
-    const std::optional<ArcadeSettings> settings = LoadArcadeSettings(AppFile(ctx_, kArcadeFileName));
+    const std::optional<ArcadeSettings> settings = LoadArcadeSettings(PlayerFile(ctx_, kArcadeFileName));
     if (!settings) {
         ctx_.dialogs->messageBox(kArcadeLoadError, MsgButtons::Ok, MsgIcon::Error, QStringLiteral("Error"));
         EndProgram(ctx_, 1);
@@ -533,7 +533,7 @@ void frmArcade::closeFrames() {
 void frmArcade::start() {
     const ArcadeSettings settings = currentSettings();
     BuildArcadePlayer(ctx_.state, *ctx_.random, settings);
-    if (!WriteArcadeSettings(AppFile(ctx_, kArcadeFileName), settings)) {
+    if (!WriteArcadeSettings(PlayerFile(ctx_, kArcadeFileName), settings)) {
         ctx_.dialogs->messageBox(kArcadeSaveError, MsgButtons::Ok, MsgIcon::Error, QStringLiteral("Error"));
         EndProgram(ctx_, 1);
         return;

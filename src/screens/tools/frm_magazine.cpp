@@ -33,7 +33,7 @@ void OpenBoardFrom(GameContext& ctx, const QString& modulePath) {
                                 MsgButtons::Ok, MsgIcon::Error, QString());
         return;
     }
-    const QString address = BoardAddress(ReadExtraSettings(AppFile(ctx, kExtraSettingsFile)));
+    const QString address = BoardAddress(ReadExtraSettings(PlayerFile(ctx, kExtraSettingsFile)));
     std::unique_ptr<QWidget> board(create(ctx.dialogs, &address));
     if (ctx.navigator) {
         ctx.navigator->add(ScreenId::Magazine, board.get());

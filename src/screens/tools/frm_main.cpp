@@ -166,7 +166,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::load() {
-    const QString error = LoadEditorMap(editor, AppDir(ctx_));
+    const QString error = LoadEditorMap(editor, GameFolders(ctx_));
     if (!error.isEmpty()) {
         ctx_.dialogs->messageBox(error, MsgButtons::Ok, MsgIcon::Error);
     }
@@ -174,7 +174,7 @@ void frmMain::load() {
 }
 
 void frmMain::save() {
-    const QString error = SaveEditorMap(editor, AppDir(ctx_));
+    const QString error = SaveEditorMap(editor, GameFolders(ctx_));
     if (!error.isEmpty()) {
         ctx_.dialogs->messageBox(error, MsgButtons::Ok, MsgIcon::Error);
     }
