@@ -6,6 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqt6opengl6-dev
   qt6-httpserver-dev libqt6sql6-sqlite
+  dpkg-dev desktop-file-utils appstream
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   libgif-dev libjpeg-dev libx11-dev libxrandr-dev
   libgtest-dev libbenchmark-dev

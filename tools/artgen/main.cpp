@@ -5,7 +5,9 @@
 //   artgen --mock-map OUT.png BUILTIN_DIR
 //   artgen --tile-catalogue [OUT.md]                    the tile catalogue
 //   artgen --check-catalogue TILES.md                   fails if it is stale
+//   artgen --icons DIR NAME                             the program's icon, DIR/SIZExSIZE/apps/NAME.png
 
+#include "app_icon.h"
 #include "library.h"
 #include "preview.h"
 #include "tiles.h"
@@ -27,7 +29,8 @@ int fail(const QString& message) {
 
 int usage() {
     return fail("usage: artgen BUILTIN_DIR GRAPHICS_DIR | --contact-sheet OUT.png BUILTIN_DIR GRAPHICS_DIR | "
-                "--mock-map OUT.png BUILTIN_DIR | --tile-catalogue [OUT.md] | --check-catalogue TILES.md");
+                "--mock-map OUT.png BUILTIN_DIR | --tile-catalogue [OUT.md] | --check-catalogue TILES.md | "
+                "--icons DIR NAME");
 }
 
 } // namespace
@@ -66,6 +69,11 @@ int main(int argc, char** argv) {
             return fail(arg(2) + ": " + f.errorString());
         if (f.readAll().toStdString() != art::tileCatalogue())
             return fail(arg(2) + " does not match the tile table; regenerate it with --tile-catalogue");
+        return 0;
+    }
+    if (mode == "--icons" && argc == 4) {
+        if (!art::writeIcons(arg(2), arg(3), error))
+            return fail(error);
         return 0;
     }
     if (argc == 3 && !mode.startsWith("--")) {
