@@ -3,11 +3,14 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 
+#include "platform/game_pads.h"
 #include "platform/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/widgets.h"
+#include "rules/core/extra_settings.h"
 #include "rules/core/picture_library.h"
 #include "rules/core/settings.h"
 #include "screens/core/frm_options.h"
@@ -304,5 +307,61 @@ TEST(ControlsGuide, TheReadmeTheScreenNamesShipsBesideTheProgram) {
     ASSERT_FALSE(guide.isEmpty());
     for (const char* part : {"<h2>Keys</h2>", "Auto Attack", "config.ini", "save/game.sv0"}) {
         EXPECT_TRUE(guide.contains(part)) << part;
+    }
+}
+
+// The loudness sliders: heard as they move, written to the game's own file on OK, put back on Cancel;
+// "config.ini" is written exactly as without them.
+TEST_F(FrmOptionsTest, VolumesAreHeardAtOnceKeptOnOkAndPutBackOnCancel) {
+    const QString extras = game.file(kExtraSettingsFile);
+    {
+        QFile board(extras);
+        ASSERT_TRUE(board.open(QIODevice::WriteOnly));
+        board.write("\"board\",\"http://127.0.0.1:9/vorlund/chat/shoutbox.php\"\r\n\"later\",\"kept\"\r\n");
+    }
+    auto screen = open();
+    screen->musicVolume->setValue(40);
+    ASSERT_FALSE(game.sound.volumes.empty());
+    EXPECT_EQ(game.sound.volumes.back(), std::make_pair(40, 100));
+    QTest::mouseClick(screen->lbl3[frmOptions::Cancel], Qt::LeftButton);
+    EXPECT_EQ(game.sound.volumes.back(), std::make_pair(100, 100)) << "Cancel puts the loudness back";
+    EXPECT_EQ(ReadExtraSettings(extras).musicVolume, 100);
+
+    screen = open();
+    screen->effectsVolume->setValue(25);
+    screen->musicVolume->setValue(0);
+    EXPECT_EQ(game.sound.volumes.back(), std::make_pair(0, 25));
+    press(*screen, Vk::Return);
+    EXPECT_FALSE(screen->isVisible());
+    const ExtraSettings kept = ReadExtraSettings(extras);
+    EXPECT_EQ(kept.musicVolume, 0);
+    EXPECT_EQ(kept.effectsVolume, 25);
+    EXPECT_EQ(kept.boardAddress, QStringLiteral("http://127.0.0.1:9/vorlund/chat/shoutbox.php"));
+    ASSERT_EQ(kept.others.size(), 1u);
+    EXPECT_EQ(kept.others[0].second, QStringLiteral("kept"));
+    EXPECT_EQ(ReadFileBytes(game.file(QStringLiteral("config.ini"))), SettingsFileBytes(game.state()));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Opened again, the sliders show what was kept.
+    screen = open();
+    EXPECT_EQ(screen->musicVolume->value(), 0);
+    EXPECT_EQ(screen->effectsVolume->value(), 25);
+}
+
+TEST_F(FrmOptionsTest, TheScreenSaysWhetherAPadIsConnected) {
+    struct OnePad : GamePads {
+        QString connectedName() const override { return name; }
+        QString name;
+    } pads;
+    game.ctx.pads = &pads;
+    PictureLibrary pictures;
+    game.ctx.pictures = &pictures;
+    EXPECT_EQ(open()->padStatus->text(), QStringLiteral("Game pad: none connected"));
+    pads.name = QStringLiteral("Virtual <Pad>");
+    auto screen = open();
+    EXPECT_EQ(screen->padStatus->text(), QStringLiteral("Game pad: Virtual <Pad>"));
+    EXPECT_EQ(screen->padStatus->textFormat(), Qt::PlainText);
+    if (qEnvironmentVariableIsSet("VORLUND_SCREENSHOTS")) {
+        screen->grab().save(qEnvironmentVariable("VORLUND_SCREENSHOTS") + QStringLiteral("/frmOptions.png"));
     }
 }

@@ -388,6 +388,22 @@ TEST_F(SdlSoundTest, TheDummyDriverSynthesizesNothingUnlessAsked) {
     Mix_SetPostMix(nullptr, nullptr);
 }
 
+// The options screen's sliders: silence at 0 for each part, heard as soon as it is turned up.
+TEST_F(SdlSoundTest, VolumesReachTheMixerAtOnce) {
+    SdlSound sound(game.ctx, Synthesis::Always);
+    Mix_SetPostMix(measurePeak, nullptr);
+    sound.setVolumes(0, 0);
+    sound.PlayMusic(2);
+    sound.playEffect(2);
+    EXPECT_EQ(peakWithin(1000), 0) << "both parts silent";
+    sound.setVolumes(100, 0);
+    EXPECT_GT(peakWithin(1000), 0) << "the music is heard again at once";
+    sound.setVolumes(50, 50);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(sound.device().volume(), MIX_MAX_VOLUME / 2);
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
 TEST_F(SdlSoundTest, MissingPieceIsSilent) {
     SdlSound sound(game.ctx);
     sound.PlayMusic(42);

@@ -4,6 +4,7 @@
 #include <QFileDevice>
 
 #include "app/startup.h"
+#include "rules/core/extra_settings.h"
 #include "rules/core/load_sequence.h"
 #include "rules/core/settings.h"
 #include "rules/core/taunts.h"
@@ -205,4 +206,50 @@ TEST(LoadSettings, ACustomNameListInputWouldCutIsRefused) {
         EXPECT_EQ(LoadSettings(game.ctx), c.loads);
         EXPECT_EQ(game.state().CustomName, c.loads ? QString::fromLatin1(c.name) : QStringLiteral("before"));
     }
+}
+
+// The game's own settings file: read back as written, names it does not know kept, damage gives defaults.
+TEST(ExtraSettingsFile, ReadsBackWhatItWritesAndFallsBackOnDamage) {
+    TestGame game;
+    const QString path = game.file(kExtraSettingsFile);
+    ExtraSettings written;
+    written.scale = 2;
+    written.fullscreen = true;
+    written.musicVolume = 35;
+    written.effectsVolume = 0;
+    written.boardAddress = QStringLiteral("http://127.0.0.1:8765/vorlund/chat/shoutbox.php");
+    written.others = {{QStringLiteral("from a newer game"), QStringLiteral("x, y")}};
+    ASSERT_TRUE(WriteExtraSettings(path, written));
+    const ExtraSettings read = ReadExtraSettings(path);
+    EXPECT_EQ(read.scale, 2);
+    EXPECT_TRUE(read.fullscreen);
+    EXPECT_EQ(read.musicVolume, 35);
+    EXPECT_EQ(read.effectsVolume, 0);
+    EXPECT_EQ(read.boardAddress, written.boardAddress);
+    EXPECT_EQ(read.others, written.others);
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int scale;
+        int music;
+    };
+    const Case cases[] = {
+        {"a value out of range keeps its default", "\"scale\",\"9\"\r\n\"music volume\",\"-4\"\r\n", 0, 100},
+        {"a value that is no number", "\"scale\",\"two\"\r\n\"music volume\",\"70\"\r\n", 0, 70},
+        {"an unclosed quote", "\"scale\",\"2\r\n\"music volume\",\"70\"\r\n", 0, 100},
+        {"a name without a value", "\"scale\"\r\n", 0, 100},
+        {"an empty file", "", 0, 100},
+    };
+    for (const Case& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const ExtraSettings s = ReadExtraSettings(path);
+        EXPECT_EQ(s.scale, c.scale) << c.what;
+        EXPECT_EQ(s.musicVolume, c.music) << c.what;
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(ReadExtraSettings(path).musicVolume, kMaxVolume) << "a missing file gives the defaults";
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -67,10 +68,19 @@ QString SdlAudio::driver() const {
 }
 
 namespace {
-// SDL_mixer's music hook, on the audio thread: the player writes the music part of each mixed block.
-void renderMusic(void* player, Uint8* stream, int length) {
-    static_cast<FluidPlayer*>(player)->render(reinterpret_cast<std::int16_t*>(stream),
-                                              length / static_cast<int>(2 * sizeof(std::int16_t)));
+// SDL_mixer's music hook, on the audio thread: the player writes the music part of each mixed block, at the
+// player's music volume (the mixer's own music volume does not reach a hook).
+template <typename Hook> void renderMusic(void* data, Uint8* stream, int length) {
+    auto* hook = static_cast<Hook*>(data);
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    const int count = length / static_cast<int>(sizeof(std::int16_t));
+    hook->player->render(samples, count / 2);
+    const int volume = hook->volume.load(std::memory_order_relaxed);
+    if (volume < MIX_MAX_VOLUME) {
+        for (int i = 0; i < count; ++i) {
+            samples[i] = static_cast<std::int16_t>(samples[i] * volume / MIX_MAX_VOLUME);
+        }
+    }
 }
 
 } // namespace
@@ -94,7 +104,8 @@ SdlMusicDevice::SdlMusicDevice(const SdlAudio& audio, Synthesis synthesis, Outpu
         audio.isOpen() ? audio.rate() : 44100, heard || synthesis == Synthesis::Always,
         soundFont.isEmpty() ? MusicSoundFont(QString()) : soundFont, SynthSettings{}, kMusicSoundFont);
     if (output == Output::Mixer && audio.isOpen() && audio.hookable()) {
-        Mix_HookMusic(renderMusic, player_.get());
+        hook_.player = player_.get();
+        Mix_HookMusic(renderMusic<Hook>, &hook_);
         hooked_ = true;
     }
 }
@@ -215,4 +226,20 @@ void SdlSound::PlayMusic(int track) {
 void SdlSound::StopMusic() {
     holder_.StopMusic();
     followHolder();
+}
+
+void SdlSound::setVolumes(int music, int effects) {
+    const auto mixer = [](int volume) { return std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100; };
+    device_.setVolume(mixer(music));
+    if (audio_.isOpen()) {
+        Mix_Volume(kEffectChannel, mixer(effects));
+    }
+}
+
+void SdlMusicDevice::setVolume(int mixerVolume) {
+    hook_.volume = std::clamp(mixerVolume, 0, MIX_MAX_VOLUME);
+}
+
+int SdlMusicDevice::volume() const {
+    return hook_.volume;
 }

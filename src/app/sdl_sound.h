@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 
 #include "app/fluid_player.h"
@@ -56,11 +57,19 @@ public:
     double length() const;
     double position() const;
     bool playing() const;
+    // The music's loudness as the mixer applies it, 0..128 (SDL_mixer's scale).
+    void setVolume(int mixerVolume);
+    int volume() const;
     FluidPlayer& player() { return *player_; }
 
 private:
     const SdlAudio& audio_;
     std::unique_ptr<FluidPlayer> player_;
+    // Read by the mixer's music hook on the audio thread.
+    struct Hook {
+        FluidPlayer* player = nullptr;
+        std::atomic<int> volume{128};
+    } hook_;
     std::shared_ptr<const MidiSong> song_;
     bool hooked_ = false;
     bool started_ = false;
@@ -75,6 +84,7 @@ public:
     void playEffect(int number) override;
     void PlayMusic(int track) override;
     void StopMusic() override;
+    void setVolumes(int music, int effects) override;
 
     const SdlAudio& audio() const { return audio_; }
     const SdlMusicDevice& device() const { return device_; }

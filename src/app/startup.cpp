@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "platform/random.h"
 #include "platform/ui/qt_dialogs.h"
+#include "rules/core/extra_settings.h"
 #include "rules/core/game_context.h"
 #include "rules/core/load_sequence.h"
 #include "rules/core/picture_library.h"
@@ -175,6 +176,8 @@ int Main(int argc, char** argv) {
         return 0;
     }
     std::atexit(releaseLock);
+    const ExtraSettings extras = ReadExtraSettings(PlayerFile(ctx, kExtraSettingsFile));
+    sound.setVolumes(extras.musicVolume, extras.effectsVolume);
     ctx.state.CommandLine = commandLine;
 
     PictureLibrary pictures;

@@ -43,6 +43,8 @@ public:
     void playEffect(int number) override { effects.push_back(number); }
     void PlayMusic(int track) override { music.push_back(track); }
     void StopMusic() override { ++stops; }
+    void setVolumes(int music, int effects) override { volumes.emplace_back(music, effects); }
+    std::vector<std::pair<int, int>> volumes;
     std::vector<int> effects;
     std::vector<int> music;
     int stops = 0;

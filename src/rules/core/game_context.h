@@ -10,6 +10,7 @@
 #include "rules/core/sound.h"
 #include "rules/core/story_dialogue.h"
 
+class GamePads;
 class PictureLibrary;
 class DisplayBackend;
 class Navigator;
@@ -23,6 +24,8 @@ struct GameContext {
     Dialogs* dialogs = nullptr;
     PictureLibrary* pictures = nullptr;
     DisplayBackend* display = nullptr;
+    // The game controllers, when the platform has any way to read them.
+    const GamePads* pads = nullptr;
     // Opens, finds and closes screens. Only screens use it; rules return what should happen instead.
     Navigator* navigator = nullptr;
     // The map's dialogue box while a map is loaded.

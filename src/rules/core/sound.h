@@ -13,6 +13,8 @@ public:
     // Makes music piece `track` the one that plays (nothing when music is disabled).
     virtual void PlayMusic(int track) = 0;
     virtual void StopMusic() = 0;
+    // Music and effect loudness, 0 (silent) to 100 (as made), heard at once.
+    virtual void setVolumes(int music, int effects) = 0;
 };
 
 // Plays nothing; used where no audio is wanted.
@@ -21,6 +23,7 @@ public:
     void playEffect(int) override {}
     void PlayMusic(int) override {}
     void StopMusic() override {}
+    void setVolumes(int, int) override {}
 };
 
 // Ten times the longest effect the game ships: room for a player's own, never a flood of memory.

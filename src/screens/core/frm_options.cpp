@@ -1,9 +1,11 @@
 #include "screens/core/frm_options.h"
 
 #include "platform/dialogs.h"
+#include "platform/game_pads.h"
 #include "platform/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/widgets.h"
+#include "rules/core/extra_settings.h"
 #include "rules/core/game_context.h"
 #include "rules/core/picture_library.h"
 #include "rules/core/settings.h"
@@ -13,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSlider>
 
 namespace {
 constexpr int kKeyCount = 6;
@@ -71,6 +74,39 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
         lblKeyName[i] = MakeLabel(this, 172, kRows[i], 100, 17, KeyName(keys[i]), plain);
     }
     lbl[6] = MakeLabel(this, 264, 176, 0, 0, QStringLiteral("Background"), plain);
+
+    // Loudness right of "( Change )", under the bindings.
+    const ExtraSettings extras = ReadExtraSettings(PlayerFile(ctx, kExtraSettingsFile));
+    musicAtOpening_ = extras.musicVolume;
+    effectsAtOpening_ = extras.effectsVolume;
+    LabelStyle small;
+    small.pointSize = 8.25;
+    MakeLabel(this, 176, 225, 0, 0, QStringLiteral("Music"), small);
+    MakeLabel(this, 176, 243, 0, 0, QStringLiteral("Effects"), small);
+    const auto makeVolume = [this](int y, int value) {
+        auto* slider = new QSlider(Qt::Horizontal, this);
+        slider->setGeometry(224, y, 120, 14);
+        // Drawn in the screen's black and dark red, not the desktop's colours.
+        slider->setStyleSheet(QStringLiteral(
+            "QSlider::groove:horizontal { height: 4px; background: #800000; }"
+            "QSlider::sub-page:horizontal { background: #ff0000; }"
+            "QSlider::handle:horizontal { width: 6px; margin: -5px 0; background: #000000; }"));
+        slider->setRange(0, kMaxVolume);
+        slider->setPageStep(10);
+        slider->setValue(value);
+        // Keys belong to the screen's menu; the mouse moves the sliders.
+        slider->setFocusPolicy(Qt::NoFocus);
+        connect(slider, &QSlider::valueChanged, this, &frmOptions::applyVolumes);
+        return slider;
+    };
+    musicVolume = makeVolume(226, extras.musicVolume);
+    effectsVolume = makeVolume(244, extras.effectsVolume);
+    const QString pad = ctx.pads ? ctx.pads->connectedName() : QString();
+    padStatus = MakeLabel(this, 32, 246, 136, 14,
+                          pad.isEmpty() ? QStringLiteral("Game pad: none connected")
+                                        : QStringLiteral("Game pad: ") + pad,
+                          small);
+    padStatus->setTextFormat(Qt::PlainText);
 
     lbl3[Change] = MakeLabel(this, 40, 224, 0, 0, QStringLiteral("( Change )"), plain);
     lbl3[OK] = MakeLabel(this, 88, 264, 0, 0, QStringLiteral("( OK )"), plain);
@@ -201,11 +237,33 @@ void frmOptions::pressOk() {
     } else {
         ctx_.sound->StopMusic();
     }
-    if (!SaveSettings(ctx_)) {
+    // The loudness goes to the game's own file, read again so a line edited meanwhile is kept.
+    const QString extrasPath = PlayerFile(ctx_, kExtraSettingsFile);
+    ExtraSettings extras = ReadExtraSettings(extrasPath);
+    extras.musicVolume = musicVolume->value();
+    extras.effectsVolume = effectsVolume->value();
+    const bool extrasSaved =
+        (extras.musicVolume == musicAtOpening_ && extras.effectsVolume == effectsAtOpening_) ||
+        WriteExtraSettings(extrasPath, extras);
+    if (!SaveSettings(ctx_) || !extrasSaved) {
         // The new values stay in effect for this run.
         ctx_.dialogs->messageBox(kConfigSaveError, MsgButtons::Ok, MsgIcon::Error, QStringLiteral("Error"));
     }
     close();
+}
+
+void frmOptions::applyVolumes() {
+    if (ctx_.sound) {
+        ctx_.sound->setVolumes(musicVolume->value(), effectsVolume->value());
+    }
+}
+
+void frmOptions::restoreVolumes() {
+    const QSignalBlocker music(musicVolume);
+    const QSignalBlocker effects(effectsVolume);
+    musicVolume->setValue(musicAtOpening_);
+    effectsVolume->setValue(effectsAtOpening_);
+    applyVolumes();
 }
 
 void frmOptions::pressDefaults() {
@@ -216,6 +274,8 @@ void frmOptions::pressDefaults() {
     chkDebug1[DrawWeatherCheck]->setChecked(true);
     chkDebug1[AutoTauntCheck]->setChecked(false);
     pick->setValue(0);
+    musicVolume->setValue(kMaxVolume);
+    effectsVolume->setValue(kMaxVolume);
 }
 
 void frmOptions::activateItem(int index) {
@@ -225,6 +285,7 @@ void frmOptions::activateItem(int index) {
         break;
     case Cancel:
         ctx_.state.BackgroundTile = static_cast<byte_t>(backgroundAtOpening_);
+        restoreVolumes();
         close();
         break;
     case Defaults:

@@ -12,6 +12,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QScrollBar;
+class QSlider;
 
 inline const QString kReservedKeyMessage =
     QStringLiteral("The key you selected is reserved and cannot be used!");
@@ -38,6 +39,11 @@ public:
     QFrame* Line1 = nullptr;
     QLabel* back = nullptr;
     QScrollBar* pick = nullptr;
+    // Music and effect loudness, heard at once; kept on OK, put back on Cancel.
+    QSlider* musicVolume = nullptr;
+    QSlider* effectsVolume = nullptr;
+    // Whether a game pad is connected, and which.
+    GameLabel* padStatus = nullptr;
 
 private:
     bool onKey(int vk);
@@ -48,10 +54,14 @@ private:
     void pressDefaults();
     void startCapture();
     void showKey(int index, int vk);
+    void applyVolumes();
+    void restoreVolumes();
 
     GameContext& ctx_;
     MenuController* menu_ = nullptr;
     int backgroundAtOpening_ = 0;
+    int musicAtOpening_ = 0;
+    int effectsAtOpening_ = 0;
     // The bindings as edited here, Right .. Taunt; the game state takes them on OK.
     std::array<int, 6> pendingKeys_{};
     bool capture_ = false;
