@@ -9,7 +9,9 @@
 #include "rules/core/game_context.h"
 #include "rules/core/load_sequence.h"
 #include "rules/core/picture_library.h"
+#include "rules/core/screen_scale.h"
 #include "screens/core/frm_splash.h"
+#include "screens/kit/fullscreen.h"
 #include "screens/kit/navigator.h"
 
 #include <QApplication>
@@ -141,13 +143,27 @@ bool ClaimProgramFolderOrSay(const QString& programDir, Dialogs& dialogs, std::u
 int Main(int argc, char** argv) {
     // Before the application object exists: it takes its own options out of argv.
     const QString commandLine = WholeCommandLine(argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vorlund"));
-
     GameContext ctx;
     // Before the sound, which finds the music's instruments in the program folder. Read as bytes: Qt's own
     // answer turns a name it cannot decode into one that points elsewhere.
     ctx.programDir = ProgramFolderOf(ExecutablePath()).value_or(QString());
+    // Installed read-only, the game keeps the player's files in the user's data folder instead.
+    const UserFolderChoice folder =
+        ctx.programDir.isEmpty() ? UserFolderChoice{}
+                                 : ChooseUserFolder(ctx.programDir, DataHome(), QStringLiteral("vorlund"));
+    if (folder.error.isEmpty() && !folder.folder.isEmpty() && folder.folder != ctx.programDir) {
+        ctx.playerDir = folder.folder;
+    }
+    const ExtraSettings extras = ReadExtraSettings(PlayerFile(ctx, kExtraSettingsFile));
+    // Every window's scale is fixed when the application starts: a whole factor, so pixel art stays crisp
+    // and text is drawn at the larger size. A scale set from outside wins.
+    const int scale =
+        ScreenScale(commandLine == QLatin1String("nores"), extras, ProbeDesktop(kGameScreenSize));
+    if (scale > 1 && qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorlund"));
     SystemRandom random;
     QtDialogs dialogs;
     SdlSound sound(ctx);
@@ -158,26 +174,16 @@ int Main(int argc, char** argv) {
     ctx.sound = &sound;
     ctx.navigator = &navigator;
 
-    // Installed read-only, the game keeps the player's files in the user's data folder instead.
-    QString ownFolder = ctx.programDir;
-    if (!ctx.programDir.isEmpty()) {
-        const UserFolderChoice choice =
-            ChooseUserFolder(ctx.programDir, DataHome(), QStringLiteral("vorlund"));
-        if (!choice.error.isEmpty()) {
-            dialogs.messageBox(choice.error, MsgButtons::Ok, MsgIcon::Error, QStringLiteral("Error"));
-            return 0;
-        }
-        ownFolder = choice.folder;
-        if (ownFolder != ctx.programDir) {
-            ctx.playerDir = ownFolder;
-        }
+    if (!folder.error.isEmpty()) {
+        dialogs.messageBox(folder.error, MsgButtons::Ok, MsgIcon::Error, QStringLiteral("Error"));
+        return 0;
     }
-    if (!ClaimProgramFolderOrSay(ownFolder, dialogs, g_lock)) {
+    if (!ClaimProgramFolderOrSay(ctx.programDir.isEmpty() ? QString() : PlayerDir(ctx), dialogs, g_lock)) {
         return 0;
     }
     std::atexit(releaseLock);
-    const ExtraSettings extras = ReadExtraSettings(PlayerFile(ctx, kExtraSettingsFile));
     sound.setVolumes(extras.musicVolume, extras.effectsVolume);
+    FullscreenSwitch fullscreen(PlayerFile(ctx, kExtraSettingsFile), extras.fullscreen);
     ctx.state.CommandLine = commandLine;
 
     PictureLibrary pictures;

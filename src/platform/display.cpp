@@ -3,7 +3,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 #ifdef VORLUND_HAVE_XRANDR
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #endif
@@ -68,6 +71,72 @@ private:
 };
 #endif
 } // namespace
+
+int WholeScaleFactor(QSize picture, QSize area) {
+    if (picture.isEmpty() || area.isEmpty()) {
+        return 1;
+    }
+    return std::max(1, std::min(area.width() / picture.width(), area.height() / picture.height()));
+}
+
+std::optional<DesktopProbe> ProbeDesktop(QSize mode) {
+#ifdef VORLUND_HAVE_XRANDR
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return std::nullopt;
+    }
+    const Window root = DefaultRootWindow(display);
+    DesktopProbe probe;
+    QRect monitor(0, 0, DisplayWidth(display, DefaultScreen(display)),
+                  DisplayHeight(display, DefaultScreen(display)));
+    int eventBase = 0;
+    int errorBase = 0;
+    if (XRRQueryExtension(display, &eventBase, &errorBase)) {
+        int count = 0;
+        if (XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count)) {
+            for (int i = 0; i < count; ++i) {
+                if (monitors[i].primary || i == 0) {
+                    monitor = QRect(monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height);
+                }
+            }
+            XRRFreeMonitors(monitors);
+        }
+        if (XRRScreenConfiguration* config = XRRGetScreenInfo(display, root)) {
+            int sizeCount = 0;
+            XRRScreenSize* sizes = XRRConfigSizes(config, &sizeCount);
+            for (int i = 0; i < sizeCount; ++i) {
+                probe.offersMode |= sizes[i].width == mode.width() && sizes[i].height == mode.height();
+            }
+            XRRFreeScreenConfigInfo(config);
+        }
+    }
+    probe.screen = monitor.size();
+    probe.workArea = monitor;
+    // The desktop's free area (without panels), as the window manager publishes it.
+    const Atom workArea = XInternAtom(display, "_NET_WORKAREA", True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (workArea != None &&
+        XGetWindowProperty(display, root, workArea, 0, 4, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32 && items >= 4) {
+            const auto* values = reinterpret_cast<const long*>(data);
+            probe.workArea =
+                monitor.intersected(QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3])));
+        }
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return probe;
+#else
+    Q_UNUSED(mode);
+    return std::nullopt;
+#endif
+}
 
 std::unique_ptr<DisplayBackend> CreateDisplayBackend() {
 #ifdef VORLUND_HAVE_XRANDR

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <memory>
+#include <optional>
 
 // Changes the desktop's resolution. Where the platform cannot (no XRandR, Wayland, no such mode), calls
 // change nothing and the game runs at the desktop size.
@@ -14,3 +16,17 @@ public:
 
 // XRandR on X11; a backend that changes nothing elsewhere.
 std::unique_ptr<DisplayBackend> CreateDisplayBackend();
+
+// The desktop as the program finds it before its window system connection exists (the scale of every
+// window must be known before then): the primary monitor, the part of it panels leave free, and whether
+// the display offers `mode` to switch to.
+struct DesktopProbe {
+    QSize screen;
+    QRect workArea;
+    bool offersMode = false;
+};
+// Nothing when the desktop cannot be read this early (no X server to ask).
+std::optional<DesktopProbe> ProbeDesktop(QSize mode);
+
+// The largest whole factor by which `picture` fits in `area`, at least 1.
+int WholeScaleFactor(QSize picture, QSize area);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "support/child_job.h"
+
 int main(int argc, char** argv) {
     // Test discovery runs this binary without the test's environment, so default to headless here.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -11,6 +13,10 @@ int main(int argc, char** argv) {
         qputenv("SDL_AUDIODRIVER", "dummy");
     }
     QApplication app(argc, argv);
+    if (const QString job = qEnvironmentVariable("VORLUND_CHILD_JOB"); !job.isEmpty()) {
+        const auto found = ChildJobs().find(job);
+        return found == ChildJobs().end() ? 2 : found->second();
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

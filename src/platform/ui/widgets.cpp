@@ -3,6 +3,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 
 #include <cmath>
@@ -119,8 +120,29 @@ void AddTextShadow(QWidget* label, int offset, double blurRadius) {
     label->setGraphicsEffect(shadow);
 }
 
-QLabel* MakePicture(QWidget* parent, int x, int y, int width, int height, const QPixmap& picture) {
-    auto* label = new QLabel(parent);
+PictureLabel::PictureLabel(QWidget* parent) : GameLabel(parent) {
+    setScaledContents(true);
+}
+
+void PictureLabel::paintEvent(QPaintEvent*) {
+    const QPixmap picture = pixmap();
+    if (picture.isNull()) {
+        return;
+    }
+    // Stretched to the box in the screen's own pixels, without smoothing, then drawn one to one: at a whole
+    // scale of the screens each of those pixels becomes a square block, the same picture only larger.
+    const QRect box = contentsRect();
+    if (picture.size() != box.size() &&
+        (stretched_.size() != box.size() || stretchedFrom_ != picture.cacheKey())) {
+        stretched_ = picture.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        stretchedFrom_ = picture.cacheKey();
+    }
+    QPainter painter(this);
+    painter.drawPixmap(box.topLeft(), picture.size() == box.size() ? picture : stretched_);
+}
+
+PictureLabel* MakePicture(QWidget* parent, int x, int y, int width, int height, const QPixmap& picture) {
+    auto* label = new PictureLabel(parent);
     label->setGeometry(x, y, width, height);
     label->setScaledContents(true);
     label->setPixmap(picture);

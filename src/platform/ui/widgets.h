@@ -42,6 +42,21 @@ private:
     QColor color_;
 };
 
+// A picture filling its box pixel for pixel, never smoothed: crisp at every whole scale of the screens
+// (a plain label with scaled contents smooths the picture at the screen's own resolution).
+class PictureLabel : public GameLabel {
+    Q_OBJECT
+public:
+    explicit PictureLabel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap stretched_;
+    qint64 stretchedFrom_ = 0;
+};
+
 struct LabelStyle {
     QString family = QStringLiteral("Arial");
     double pointSize = 8.25;
@@ -61,5 +76,6 @@ void SetCaption(QLabel* label, const QString& text);
 // A soft dark shadow under a light caption, so it reads over light and busy pictures alike.
 void AddTextShadow(QWidget* label, int offset = 2, double blurRadius = 6);
 
-// A label showing a picture stretched to its size.
-QLabel* MakePicture(QWidget* parent, int x, int y, int width, int height, const QPixmap& picture = QPixmap());
+// A label showing a picture stretched to its size, pixel for pixel.
+PictureLabel* MakePicture(QWidget* parent, int x, int y, int width, int height,
+                          const QPixmap& picture = QPixmap());

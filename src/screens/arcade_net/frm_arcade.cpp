@@ -128,9 +128,7 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     setObjectName(QStringLiteral("frmArcade"));
     SetupScreen(*this, 398, 414, /*inTaskBar=*/false);
 
-    picture1 = new GameLabel(this);
-    picture1->setGeometry(8, 8, 377, 377);
-    picture1->setScaledContents(true);
+    picture1 = MakePicture(this, 8, 8, 377, 377);
     if (ctx_.pictures) {
         picture1->setPixmap(ctx_.pictures->backdropPixmap());
     }

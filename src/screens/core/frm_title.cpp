@@ -31,9 +31,7 @@ frmTitle::frmTitle(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
     setObjectName(QStringLiteral("frmTitle"));
     SetupScreen(*this, 800, 600, /*inTaskBar=*/true, QStringLiteral("Vorlund"));
 
-    picture1 = new GameLabel(this);
-    picture1->setGeometry(16, 16, 767, 569);
-    picture1->setScaledContents(true);
+    picture1 = MakePicture(this, 16, 16, 767, 569);
     connect(picture1, &GameLabel::mouseMoved, this, [this] { menu->clearHighlight(); });
 
     LabelStyle name;
