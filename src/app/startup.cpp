@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/sdl_pads.h"
 #include "app/sdl_sound.h"
 #include "platform/display.h"
 #include "platform/folders.h"
@@ -184,6 +185,8 @@ int Main(int argc, char** argv) {
     std::atexit(releaseLock);
     sound.setVolumes(extras.musicVolume, extras.effectsVolume);
     FullscreenSwitch fullscreen(PlayerFile(ctx, kExtraSettingsFile), extras.fullscreen);
+    SdlGamePads pads(ctx);
+    ctx.pads = &pads;
     ctx.state.CommandLine = commandLine;
 
     PictureLibrary pictures;

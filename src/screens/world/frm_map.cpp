@@ -1,5 +1,7 @@
 #include "screens/world/frm_map.h"
 
+#include "platform/pixel_scale.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -46,7 +48,18 @@ MapPicture::MapPicture(QWidget* parent, const QImage& view, const Weather& weath
 
 void MapPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, view_);
+    // At a whole scale of the screens the view is enlarged once per change, then copied one to one.
+    const int scale = qRound(devicePixelRatioF());
+    if (scale > 1) {
+        if (enlargedFrom_ != view_.cacheKey() || enlarged_.devicePixelRatio() != scale) {
+            EnlargeByWholeFactor(view_, scale, enlarged_);
+            enlarged_.setDevicePixelRatio(scale);
+            enlargedFrom_ = view_.cacheKey();
+        }
+        p.drawImage(0, 0, enlarged_);
+    } else {
+        p.drawImage(0, 0, view_);
+    }
     for (const Cloud& cloud : weather_.clouds) {
         if (cloud.visible) {
             p.drawImage(cloud.left, cloud.top,

@@ -25,6 +25,8 @@ protected:
 
 private:
     const QImage& view_;
+    QImage enlarged_;
+    qint64 enlargedFrom_ = 0;
     const Weather& weather_;
     const PictureLibrary* pictures_;
 };
