@@ -55,7 +55,7 @@ void BM_MapFrame(benchmark::State& bench) {
     s.HeroY = 15;
     s.WildChickenType = 4;
     QImage view = MapRenderer::blankView();
-    QImage enlarged;
+    EnlargedCopy shown;
     // The window's backing store at this scale: device pixels, with the scale as its pixel ratio.
     QImage screen(view.size() * scale, QImage::Format_ARGB32_Premultiplied);
     screen.setDevicePixelRatio(scale);
@@ -65,11 +65,14 @@ void BM_MapFrame(benchmark::State& bench) {
         s.WildChickenY = 14;
         ++k;
         renderer.drawView(s, true, view);
-        // As the map's paint does: enlarged once, then copied one to one.
-        EnlargeByWholeFactor(view, scale, enlarged);
-        enlarged.setDevicePixelRatio(scale);
+        // As the map does: unscaled the view is painted whole; scaled, what changed is enlarged and painted.
         QPainter painter(&screen);
-        painter.drawImage(0, 0, enlarged);
+        if (scale > 1) {
+            painter.setClipRegion(shown.update(view, scale));
+            painter.drawImage(0, 0, shown.image());
+        } else {
+            painter.drawImage(0, 0, view);
+        }
         painter.end();
         benchmark::DoNotOptimize(screen.constBits());
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
+#include "platform/pixel_scale.h"
 #include "platform/sim_clock.h"
 #include "platform/ui/qt_dialogs.h"
 
@@ -141,4 +142,34 @@ TEST(QtDialogs, AMessageBoxIsWideEnoughForItsTitle) {
     EXPECT_EQ(dialogs.messageBox(QStringLiteral("Sure?"), MsgButtons::YesNo, MsgIcon::Question, title),
               MsgResult::Yes);
     EXPECT_GT(width, titleWidth);
+}
+
+// The map's scaled copy: the same picture in square blocks, and only what changed is redone.
+TEST(EnlargedCopy, EnlargesByBlocksAndReportsOnlyWhatChanged) {
+    QImage picture(100, 70, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(x * 2, y * 3, (x * y) % 256));
+        }
+    }
+    EnlargedCopy copy;
+    EXPECT_EQ(copy.update(picture, 3), QRegion(picture.rect())) << "the first update is whole";
+    const auto matches = [&] {
+        for (int y = 0; y < picture.height() * 3; ++y) {
+            for (int x = 0; x < picture.width() * 3; ++x) {
+                if (copy.image().pixel(x, y) != picture.pixel(x / 3, y / 3)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(matches());
+    EXPECT_EQ(copy.image().devicePixelRatio(), 3);
+    EXPECT_TRUE(copy.update(picture, 3).isEmpty()) << "nothing changed";
+    picture.setPixel(99, 69, qRgb(1, 2, 3));
+    const QRegion changed = copy.update(picture, 3);
+    EXPECT_TRUE(changed.contains(QPoint(99, 69)));
+    EXPECT_FALSE(changed.contains(QPoint(0, 0)));
+    EXPECT_TRUE(matches());
 }

@@ -1,7 +1,5 @@
 #include "screens/world/frm_map.h"
 
-#include "platform/pixel_scale.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -48,15 +46,12 @@ MapPicture::MapPicture(QWidget* parent, const QImage& view, const Weather& weath
 
 void MapPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    // At a whole scale of the screens the view is enlarged once per change, then copied one to one.
     const int scale = qRound(devicePixelRatioF());
     if (scale > 1) {
-        if (enlargedFrom_ != view_.cacheKey() || enlarged_.devicePixelRatio() != scale) {
-            EnlargeByWholeFactor(view_, scale, enlarged_);
-            enlarged_.setDevicePixelRatio(scale);
-            enlargedFrom_ = view_.cacheKey();
+        if (shown_.image().isNull()) {
+            shown_.update(view_, scale);
         }
-        p.drawImage(0, 0, enlarged_);
+        p.drawImage(0, 0, shown_.image());
     } else {
         p.drawImage(0, 0, view_);
     }
@@ -118,7 +113,18 @@ frmMap::~frmMap() = default;
 
 void frmMap::drawView() {
     renderer_.drawView(ctx_.state, story->story.timers.chickenOut(), view_);
-    main->update();
+    main->viewChanged();
+}
+
+void MapPicture::viewChanged() {
+    // At a whole scale of the screens only what changed is enlarged and painted again, so a step costs
+    // about what it costs unscaled.
+    const int scale = qRound(devicePixelRatioF());
+    if (scale > 1) {
+        update(shown_.update(view_, scale));
+    } else {
+        update();
+    }
 }
 
 void frmMap::drawBackground() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pixel_scale.h"
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -19,14 +20,15 @@ class MapPicture : public QWidget {
 public:
     MapPicture(QWidget* parent, const QImage& view, const Weather& weather,
                const class PictureLibrary* pictures);
+    // The view was drawn again: repaints the part that changed.
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const QImage& view_;
-    QImage enlarged_;
-    qint64 enlargedFrom_ = 0;
+    EnlargedCopy shown_;
     const Weather& weather_;
     const PictureLibrary* pictures_;
 };
