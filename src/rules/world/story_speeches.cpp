@@ -25,7 +25,7 @@ const std::array<TutorialSpeech, 36> kTutorialSpeeches{{
      "damage it can take, power helps it hit, defense helps it dodge, and speed fills its speed bar faster.",
      5},
     {5, 0, W::None, 0, 0,
-     "Ok, now that you understand who I am and how I can help, lets get moving.  Press Enter or Esc on the "
+     "Ok, now that you understand who I am and how I can help, let's get moving.  Press Enter or Esc on the "
      "map to open the game menu.  From there you can view your status, choose an area, save and more.",
      6},
     {6, 0, W::None, 0, 0,
@@ -122,7 +122,7 @@ const std::array<TutorialSpeech, 36> kTutorialSpeeches{{
      29},
     {29, 0, W::None, 0, 0,
      "The second command, block, is Defend on the fight screen.  Your chicken guards with +2 armor until "
-     "its speed bar fills again, but the bar fills a little slower while it guards.",
+     "its speed bar fills again, but while it guards the bar fills at one slow pace, whatever its speed.",
      30},
     {30, 0, W::None, 0, 0,
      "The third command is your chicken's special ability.  Earth's Block is free, Sky's Jump and Dark's "
