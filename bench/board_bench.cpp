@@ -37,9 +37,10 @@ public:
             }
         }
         process_.setProgram(QStringLiteral(VORLUND_OUT_DIR "/vorlund-board"));
-        process_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"),
-                               data_.path(), QStringLiteral("--posts-per-minute"), QStringLiteral("0"),
-                               QStringLiteral("--max-shouts"), QStringLiteral("100000")});
+        process_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                               QStringLiteral("--data"), data_.path(), QStringLiteral("--posts-per-minute"),
+                               QStringLiteral("0"), QStringLiteral("--max-shouts"),
+                               QStringLiteral("100000")});
         process_.start();
         const QRegularExpression serving(QStringLiteral("serving http://127\\.0\\.0\\.1:(\\d+)/"));
         QByteArray out;

@@ -14,18 +14,8 @@ namespace {
 // The icon's own Earth chicken for the small sizes, where the game's sprites do not fit: head and breast
 // with the leafy comb, beak and wattle, one character a pixel, in the Earth breed's colours.
 constexpr const char* kSmallChicken[] = {
-    "......GL....",
-    ".....GGLG...",
-    "....KGGGK...",
-    "...KTTTTTK..",
-    "..KTTTTKTTK.",
-    "..KTTTTTTTOO",
-    "..KBTTTTTKOO",
-    "..KBBTTTTRK.",
-    "..KBBBTTTRK.",
-    "...KBBBBBK..",
-    "...KBBBBBK..",
-    "....KKKKK...",
+    "......GL....", ".....GGLG...", "....KGGGK...", "...KTTTTTK..", "..KTTTTKTTK.", "..KTTTTTTTOO",
+    "..KBTTTTTKOO", "..KBBTTTTRK.", "..KBBBTTTRK.", "...KBBBBBK..", "...KBBBBBK..", "....KKKKK...",
 };
 
 QImage smallChicken() {
@@ -35,14 +25,29 @@ QImage smallChicken() {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             switch (kSmallChicken[y][x]) {
-            case 'K': put(img, x, y, Ink); break;
-            case 'T': put(img, x, y, Tan); break;
-            case 'B': put(img, x, y, Rope); break;
-            case 'G': put(img, x, y, Green); break;
-            case 'L': put(img, x, y, Lime); break;
-            case 'R': put(img, x, y, Red); break;
-            case 'O': put(img, x, y, Orange); break;
-            default: break;
+            case 'K':
+                put(img, x, y, Ink);
+                break;
+            case 'T':
+                put(img, x, y, Tan);
+                break;
+            case 'B':
+                put(img, x, y, Rope);
+                break;
+            case 'G':
+                put(img, x, y, Green);
+                break;
+            case 'L':
+                put(img, x, y, Lime);
+                break;
+            case 'R':
+                put(img, x, y, Red);
+                break;
+            case 'O':
+                put(img, x, y, Orange);
+                break;
+            default:
+                break;
             }
         }
     }
@@ -110,8 +115,9 @@ QImage appIcon(int size) {
     }
     badge(img);
     // The icon's own chicken on the small sizes, the game's walking sprite and then its large picture above.
-    const QImage bird =
-        size < 48 ? smallChicken() : cropped(size < 64 ? walkingChicken(1, Facing::Right, 0) : chickenPicture(1));
+    const QImage bird = size < 48
+                            ? smallChicken()
+                            : cropped(size < 64 ? walkingChicken(1, Facing::Right, 0) : chickenPicture(1));
     const int room = size - 2 * std::max(3, size / 10);
     const int factor = std::max(1, room / std::max(bird.width(), bird.height()));
     const QImage big = enlarged(bird, factor);
