@@ -130,7 +130,7 @@ bool writeAll(const QString& builtinDir, const QString& graphicsDir, QString& er
             ok = writeBmp(img, path, error);
             break;
         case Format::Jpeg:
-            ok = writeJpeg(img, path, 95, error);
+            ok = writeJpeg(img, path, 100, error);
             break;
         case Format::Gif:
             ok = writeGif(img, path, error);
