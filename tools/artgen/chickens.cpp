@@ -32,7 +32,8 @@ const Breed kBreeds[6] = {
      Red,
      Ink,
      White},
-    {{Royal, Steel, Ice, White},
+    // White, not the snow's own ice blue: on its home ground the Arctic chicken must not vanish.
+    {{Royal, Steel, White, White},
      {Blue, Steel, Steel, Ice},
      {Blue, Sky, Cyan, White},
      {Blue, Sky, Cyan, White},
