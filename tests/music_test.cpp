@@ -404,6 +404,19 @@ TEST_F(SdlSoundTest, VolumesReachTheMixerAtOnce) {
     Mix_SetPostMix(nullptr, nullptr);
 }
 
+// With music off nothing of the synthesizer is loaded: no FluidSynth, no sound font.
+TEST_F(SdlSoundTest, MusicOffLoadsNoSynthesizer) {
+    game.state().MidiEnabled = 0;
+    SdlSound sound(game.ctx);
+    sound.PlayMusic(2);
+    sound.playEffect(2);
+    EXPECT_FALSE(sound.device().synthesizerLoaded());
+    game.state().MidiEnabled = 1;
+    sound.PlayMusic(2);
+    EXPECT_TRUE(sound.device().synthesizerLoaded()) << "turned on, the music plays";
+    EXPECT_TRUE(sound.device().playing());
+}
+
 TEST_F(SdlSoundTest, MissingPieceIsSilent) {
     SdlSound sound(game.ctx);
     sound.PlayMusic(42);

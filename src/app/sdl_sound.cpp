@@ -97,17 +97,24 @@ QString MusicSoundFont(const QString& programDir) {
 
 SdlMusicDevice::SdlMusicDevice(const SdlAudio& audio, Synthesis synthesis, Output output,
                                const QString& soundFont)
-    : audio_(audio) {
-    const bool heard = audio.isOpen() && audio.driver() != QStringLiteral("dummy");
-    // A damaged font of the program folder's still leaves the General MIDI one to play through.
-    player_ = std::make_unique<FluidPlayer>(
-        audio.isOpen() ? audio.rate() : 44100, heard || synthesis == Synthesis::Always,
-        soundFont.isEmpty() ? MusicSoundFont(QString()) : soundFont, SynthSettings{}, kMusicSoundFont);
-    if (output == Output::Mixer && audio.isOpen() && audio.hookable()) {
-        hook_.player = player_.get();
-        Mix_HookMusic(renderMusic<Hook>, &hook_);
-        hooked_ = true;
+    : audio_(audio), synthesis_(synthesis), output_(output),
+      soundFont_(soundFont.isEmpty() ? MusicSoundFont(QString()) : soundFont) {}
+
+FluidPlayer& SdlMusicDevice::player() {
+    // Made when music first plays: with music off the synthesizer and its sound font never load.
+    if (!player_) {
+        const bool heard = audio_.isOpen() && audio_.driver() != QStringLiteral("dummy");
+        // A damaged font of the program folder's still leaves the General MIDI one to play through.
+        player_ = std::make_unique<FluidPlayer>(audio_.isOpen() ? audio_.rate() : 44100,
+                                                heard || synthesis_ == Synthesis::Always, soundFont_,
+                                                SynthSettings{}, kMusicSoundFont);
+        if (output_ == Output::Mixer && audio_.isOpen() && audio_.hookable()) {
+            hook_.player = player_.get();
+            Mix_HookMusic(renderMusic<Hook>, &hook_);
+            hooked_ = true;
+        }
     }
+    return *player_;
 }
 
 SdlMusicDevice::~SdlMusicDevice() {
@@ -139,7 +146,7 @@ void SdlMusicDevice::play() {
         return;
     }
     // The piece loops inside the player, sample-exact; the holder's check only restarts a piece that fails.
-    player_->play(song_, true);
+    player().play(song_, true);
     started_ = true;
 }
 

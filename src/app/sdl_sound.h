@@ -39,7 +39,8 @@ private:
 // When the synthesizer makes sound: on a real output only, since nothing is heard on the dummy driver.
 enum class Synthesis { WhenHeard, Always };
 
-// MIDI through the run's one FluidSynth player. Opening a piece only reads and parses its file; the player
+// MIDI through the run's one FluidSynth player, made when music first plays. Opening a piece only reads and
+// parses its file; the player
 // loops it sample-exact and reports its length and position from the file's own tempo map. Its output goes
 // into SDL_mixer's music hook, or, for tests, to whoever calls player().render().
 class SdlMusicDevice : public MusicDevice {
@@ -60,10 +61,15 @@ public:
     // The music's loudness as the mixer applies it, 0..128 (SDL_mixer's scale).
     void setVolume(int mixerVolume);
     int volume() const;
-    FluidPlayer& player() { return *player_; }
+    FluidPlayer& player();
+    // The synthesizer exists (it is made when music first plays).
+    bool synthesizerLoaded() const { return player_ != nullptr; }
 
 private:
     const SdlAudio& audio_;
+    const Synthesis synthesis_;
+    const Output output_;
+    const QString soundFont_;
     std::unique_ptr<FluidPlayer> player_;
     // Read by the mixer's music hook on the audio thread.
     struct Hook {
