@@ -185,10 +185,10 @@ void BoardServer::refreshList() {
 bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const QString path = request.url().path();
     const auto method = request.method();
-    const bool get = method == QHttpServerRequest::Method::Get || method == QHttpServerRequest::Method::Head;
+    const bool get = method == QHttpServerRequest::Method::Get;
     QHttpServerResponder responder = makeResponder(request, socket);
     if (path == kBoardPath && method == QHttpServerRequest::Method::Post) {
-        post(request, socket);
+        post(request, responder);
     } else if (path == kBoardPath && get) {
         const QString name = request.query().queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded);
         const QString fill = name.size() <= kMaxNameLength ? name : QString();
@@ -224,8 +224,7 @@ void BoardServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* 
            kHtml, Status::NotFound);
 }
 
-void BoardServer::post(const QHttpServerRequest& request, QTcpSocket* socket) {
-    QHttpServerResponder responder = makeResponder(request, socket);
+void BoardServer::post(const QHttpServerRequest& request, QHttpServerResponder& responder) {
     const CheckedShout shout = CheckShoutForm(request.body());
     if (!shout.reason.isEmpty()) {
         answer(responder, BoardPageHtml(listHtml_, latestId_, shout.name, shout.message, shout.reason), kHtml,

@@ -9,6 +9,7 @@
 #include "board_server/shout_rules.h"
 #include "board_server/shout_store.h"
 
+class QHttpServerResponder;
 class QTcpSocket;
 
 // What a request may bring before the board refuses it unread.
@@ -35,7 +36,7 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
-    void post(const QHttpServerRequest& request, QTcpSocket* socket);
+    void post(const QHttpServerRequest& request, QHttpServerResponder& responder);
     void refreshList();
 
     ShoutStore& store_;
