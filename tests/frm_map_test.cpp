@@ -809,3 +809,37 @@ TEST(WorldMapScreen, TheAreaListLeavesTheWeatherAlone) {
     EXPECT_EQ(map.weather.clouds[0].left, 17);
     EXPECT_TRUE(map.Timer1.isActive());
 }
+
+// Clouds seen from above: a little see-through, with their shadow on the ground.
+TEST(WorldMapScreen, CloudsLetTheGroundShowAndCastAShadow) {
+    MapGame g;
+    g.state().DrawWeather = 0;
+    PictureLibrary pictures;
+    g.ctx.pictures = &pictures;
+    frmMap map(g.ctx);
+    map.show();
+    const QImage clear = map.main->grab().toImage();
+    Cloud& cloud = map.weather.clouds[0];
+    cloud.visible = true;
+    cloud.left = 200;
+    cloud.top = 150;
+    map.main->update();
+    const QImage cloudy = map.main->grab().toImage();
+    if (qEnvironmentVariableIsSet("VORLUND_SCREENSHOTS")) {
+        cloudy.save(qEnvironmentVariable("VORLUND_SCREENSHOTS") + QStringLiteral("/clouds.png"));
+    }
+    const QImage picture = pictures.extra(QStringLiteral("cloud1"));
+    ASSERT_FALSE(picture.isNull());
+    const QPoint middle(picture.width() / 2, picture.height() / 2);
+    const QPoint at = QPoint(cloud.left, cloud.top) + middle;
+    EXPECT_NE(cloudy.pixel(at), picture.pixel(middle)) << "the ground shows through";
+    EXPECT_NE(cloudy.pixel(at), clear.pixel(at));
+    // Below and right of the cloud, past its own edge, the ground is darker.
+    const QPoint shadow(cloud.left + picture.width() + 4, cloud.top + picture.height() / 2 + 20);
+    bool darker = false;
+    for (int dx = -8; dx <= 8 && !darker; ++dx) {
+        const QPoint p = shadow + QPoint(dx, 0);
+        darker = qGray(cloudy.pixel(p)) < qGray(clear.pixel(p));
+    }
+    EXPECT_TRUE(darker);
+}

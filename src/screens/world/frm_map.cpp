@@ -15,6 +15,10 @@
 #include "screens/world/story_map_host.h"
 
 namespace {
+constexpr double kCloudOpacity = 0.85;
+constexpr double kCloudShadowOpacity = 0.3;
+constexpr int kCloudShadowX = 14;
+constexpr int kCloudShadowY = 22;
 
 const PictureLibrary& libraryOf(const GameContext& ctx) {
     if (ctx.pictures) {
@@ -55,12 +59,35 @@ void MapPicture::paintEvent(QPaintEvent*) {
     } else {
         p.drawImage(0, 0, view_);
     }
+    // Clouds seen from above: their shadow on the ground below and beside them, and the clouds themselves
+    // a little see-through.
+    for (const Cloud& cloud : weather_.clouds) {
+        if (cloud.visible) {
+            const QImage& picture = pictures_->extra(QString::fromLatin1(cloudName(cloud.picture)));
+            p.setOpacity(kCloudShadowOpacity);
+            p.drawImage(cloud.left + kCloudShadowX, cloud.top + kCloudShadowY,
+                        shadowOf(cloud.picture, picture));
+        }
+    }
+    p.setOpacity(kCloudOpacity);
     for (const Cloud& cloud : weather_.clouds) {
         if (cloud.visible) {
             p.drawImage(cloud.left, cloud.top,
                         pictures_->extra(QString::fromLatin1(cloudName(cloud.picture))));
         }
     }
+}
+
+const QImage& MapPicture::shadowOf(CloudPicture kind, const QImage& picture) {
+    QImage& shadow = shadows_[static_cast<int>(kind)];
+    if (shadow.size() != picture.size()) {
+        // The cloud's shape in one dark colour.
+        shadow = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter fill(&shadow);
+        fill.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        fill.fillRect(shadow.rect(), QColor(16, 24, 40));
+    }
+    return shadow;
 }
 
 frmMap::frmMap(GameContext& ctx, QWidget* parent)

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "platform/pixel_scale.h"
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <map>
 
+#include "platform/pixel_scale.h"
 #include "rules/world/map_keys.h"
 #include "rules/world/map_view.h"
 #include "rules/world/weather.h"
@@ -28,7 +29,9 @@ protected:
 
 private:
     const QImage& view_;
+    const QImage& shadowOf(CloudPicture kind, const QImage& picture);
     EnlargedCopy shown_;
+    std::map<int, QImage> shadows_;
     const Weather& weather_;
     const PictureLibrary* pictures_;
 };
