@@ -4,10 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "board_server/shout_store.h"
+#include "support/board_process.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -21,46 +20,28 @@
 #include <string>
 
 namespace {
-// One board server for the run, on a free port, started over a store of `stored` shouts.
+// One board server for the run, on a free port, started over a store of `stored` shouts, limit off.
 class Board {
 public:
-    explicit Board(int stored) {
-        {
-            ShoutStore store;
-            QString error;
-            if (!store.open(data_.path(), &error)) {
-                return;
-            }
+    explicit Board(int stored)
+        : process_(fill(stored), {QStringLiteral("--posts-per-minute"), QStringLiteral("0"),
+                                  QStringLiteral("--max-shouts"), QStringLiteral("100000")}) {}
+    quint16 port() const { return process_.port; }
+
+private:
+    QString fill(int stored) {
+        ShoutStore store;
+        QString error;
+        if (store.open(data_.path(), &error)) {
             for (int i = 0; i < stored; ++i) {
                 store.add(QStringLiteral("Trainer%1").arg(i % 97),
                           QStringLiteral("Shout number %1 about the arena.").arg(i), 1700000000 + i, 0);
             }
         }
-        process_.setProgram(QStringLiteral(VORLUND_OUT_DIR "/vorlund-board"));
-        process_.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                               QStringLiteral("--data"), data_.path(), QStringLiteral("--posts-per-minute"),
-                               QStringLiteral("0"), QStringLiteral("--max-shouts"),
-                               QStringLiteral("100000")});
-        process_.start();
-        const QRegularExpression serving(QStringLiteral("serving http://127\\.0\\.0\\.1:(\\d+)/"));
-        QByteArray out;
-        while (port == 0 && process_.waitForReadyRead(20000)) {
-            out += process_.readAllStandardOutput();
-            const auto match = serving.match(QString::fromUtf8(out));
-            if (match.hasMatch()) {
-                port = quint16(match.captured(1).toUInt());
-            }
-        }
+        return data_.path();
     }
-    ~Board() {
-        process_.terminate();
-        process_.waitForFinished(10000);
-    }
-    quint16 port = 0;
-
-private:
     QTemporaryDir data_;
-    QProcess process_;
+    BoardProcess process_;
 };
 
 // Started by main before any benchmark runs: the benchmarks' client threads only look them up.
@@ -109,7 +90,7 @@ std::pair<int, size_t> Exchange(quint16 port, const std::string& request) {
 const std::string kRead = "GET /vorlund/chat/shoutbox.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 
 void BM_BoardPageReads(benchmark::State& state) {
-    const quint16 port = BoardWith(1000).port;
+    const quint16 port = BoardWith(1000).port();
     for (auto _ : state) {
         if (Exchange(port, kRead).first != 200) {
             state.SkipWithError("a read failed");
@@ -121,7 +102,7 @@ void BM_BoardPageReads(benchmark::State& state) {
 BENCHMARK(BM_BoardPageReads)->Threads(50)->UseRealTime()->MinTime(2.0);
 
 void BM_BoardPosts(benchmark::State& state) {
-    const quint16 port = BoardWith(1).port;
+    const quint16 port = BoardWith(1).port();
     const std::string body = "name=Bench&message=A+shout+from+the+benchmark";
     const std::string post = "POST /vorlund/chat/shoutbox.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
                              "application/x-www-form-urlencoded\r\nContent-Length: " +
@@ -138,7 +119,7 @@ BENCHMARK(BM_BoardPosts)->Threads(50)->UseRealTime()->MinTime(2.0);
 
 // One client reading the page over a store of state.range(0) shouts.
 void BM_BoardPageOverStore(benchmark::State& state) {
-    const quint16 port = BoardWith(int(state.range(0))).port;
+    const quint16 port = BoardWith(int(state.range(0))).port();
     size_t bytes = 0;
     for (auto _ : state) {
         const auto [status, size] = Exchange(port, kRead);
@@ -158,7 +139,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (const int stored : {0, 1, 1000, 10000}) {
         boards[stored] = std::make_unique<Board>(stored);
-        if (boards[stored]->port == 0) {
+        if (boards[stored]->port() == 0) {
             std::fprintf(stderr, "board_bench: the board server did not start\n");
             return 1;
         }

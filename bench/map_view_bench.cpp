@@ -16,25 +16,34 @@
 #include <QPainter>
 
 namespace {
-void BM_MapRedraw(benchmark::State& bench) {
-    const PictureLibrary pictures;
-    const MapRenderer renderer(pictures);
+// The forest (a mix of tiles) with the hero and a wild chicken out.
+GameState ForestWithChicken() {
     GameState s;
     SystemRandom random;
-    s.AreaId = 4; // the forest: a mix of tiles
+    s.AreaId = 4;
     LoadArea(s, QString(), random);
     s.TrainerPic = 16;
     s.HeroFacing = 3;
     s.HeroX = 20;
     s.HeroY = 15;
     s.WildChickenType = 4;
+    return s;
+}
+
+// The chicken walks round the hero so both sprites are drawn every time.
+void StepChicken(GameState& s, int k) {
+    s.WildChickenX = static_cast<byte_t>(18 + k % 5);
+    s.WildChickenY = 14;
+}
+
+void BM_MapRedraw(benchmark::State& bench) {
+    const PictureLibrary pictures;
+    const MapRenderer renderer(pictures);
+    GameState s = ForestWithChicken();
     QImage view = MapRenderer::blankView();
     int k = 0;
     for (auto _ : bench) {
-        // The chicken walks round the hero so both sprites are drawn every time.
-        s.WildChickenX = static_cast<byte_t>(18 + k % 5);
-        s.WildChickenY = 14;
-        ++k;
+        StepChicken(s, k++);
         renderer.drawView(s, true, view);
         benchmark::DoNotOptimize(view.constBits());
     }
@@ -45,15 +54,7 @@ void BM_MapFrame(benchmark::State& bench) {
     const int scale = static_cast<int>(bench.range(0));
     const PictureLibrary pictures;
     const MapRenderer renderer(pictures);
-    GameState s;
-    SystemRandom random;
-    s.AreaId = 4;
-    LoadArea(s, QString(), random);
-    s.TrainerPic = 16;
-    s.HeroFacing = 3;
-    s.HeroX = 20;
-    s.HeroY = 15;
-    s.WildChickenType = 4;
+    GameState s = ForestWithChicken();
     QImage view = MapRenderer::blankView();
     EnlargedCopy shown;
     // The window's backing store at this scale: device pixels, with the scale as its pixel ratio.
@@ -61,9 +62,7 @@ void BM_MapFrame(benchmark::State& bench) {
     screen.setDevicePixelRatio(scale);
     int k = 0;
     for (auto _ : bench) {
-        s.WildChickenX = static_cast<byte_t>(18 + k % 5);
-        s.WildChickenY = 14;
-        ++k;
+        StepChicken(s, k++);
         renderer.drawView(s, true, view);
         // As the map does: unscaled the view is painted whole; scaled, what changed is enlarged and painted.
         QPainter painter(&screen);

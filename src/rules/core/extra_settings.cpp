@@ -62,6 +62,12 @@ ExtraSettings ReadExtraSettings(const QString& path) {
     return settings;
 }
 
+bool UpdateExtraSettings(const QString& path, const std::function<void(ExtraSettings&)>& change) {
+    ExtraSettings settings = ReadExtraSettings(path);
+    change(settings);
+    return WriteExtraSettings(path, settings);
+}
+
 bool WriteExtraSettings(const QString& path, const ExtraSettings& settings) {
     std::vector<std::pair<QString, QString>> pairs{
         {kScale, QString::number(settings.scale)},

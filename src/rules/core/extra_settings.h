@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -31,3 +32,7 @@ struct ExtraSettings {
 ExtraSettings ReadExtraSettings(const QString& path);
 // Rewrites the file whole (the old one stays when the write fails).
 [[nodiscard]] bool WriteExtraSettings(const QString& path, const ExtraSettings& settings);
+// Changes some settings in the file: it is read again first, so lines edited meanwhile (by hand, or by
+// another screen) are kept. False when the write failed.
+[[nodiscard]] bool UpdateExtraSettings(const QString& path,
+                                       const std::function<void(ExtraSettings&)>& change);

@@ -237,14 +237,14 @@ void frmOptions::pressOk() {
     } else {
         ctx_.sound->StopMusic();
     }
-    // The loudness goes to the game's own file, read again so a line edited meanwhile is kept.
-    const QString extrasPath = PlayerFile(ctx_, kExtraSettingsFile);
-    ExtraSettings extras = ReadExtraSettings(extrasPath);
-    extras.musicVolume = musicVolume->value();
-    extras.effectsVolume = effectsVolume->value();
-    const bool extrasSaved =
-        (extras.musicVolume == musicAtOpening_ && extras.effectsVolume == effectsAtOpening_) ||
-        WriteExtraSettings(extrasPath, extras);
+    // The loudness goes to the game's own file, written only when it changed.
+    const int music = musicVolume->value();
+    const int effects = effectsVolume->value();
+    const bool extrasSaved = (music == musicAtOpening_ && effects == effectsAtOpening_) ||
+                             UpdateExtraSettings(PlayerFile(ctx_, kExtraSettingsFile), [&](ExtraSettings& s) {
+                                 s.musicVolume = music;
+                                 s.effectsVolume = effects;
+                             });
     if (!SaveSettings(ctx_) || !extrasSaved) {
         // The new values stay in effect for this run.
         ctx_.dialogs->messageBox(kConfigSaveError, MsgButtons::Ok, MsgIcon::Error, QStringLiteral("Error"));

@@ -38,10 +38,8 @@ void FullscreenSwitch::setOn(bool on) {
     } else {
         backdrop_.hide();
     }
-    // Read again so lines edited meanwhile stay; a failed write only loses the choice for next time.
-    ExtraSettings settings = ReadExtraSettings(settingsPath_);
-    settings.fullscreen = on;
-    (void)WriteExtraSettings(settingsPath_, settings);
+    // A failed write only loses the choice for next time.
+    (void)UpdateExtraSettings(settingsPath_, [on](ExtraSettings& settings) { settings.fullscreen = on; });
 }
 
 bool FullscreenSwitch::eventFilter(QObject* watched, QEvent* event) {
