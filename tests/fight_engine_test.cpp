@@ -4,6 +4,7 @@
 #include "rules/fight/computer_opponent.h"
 #include "rules/fight/fight_clock.h"
 #include "rules/fight/fight_engine.h"
+#include "screens/fight/fight_words.h"
 #include "support/test_game.h"
 
 #include <memory>
@@ -17,15 +18,17 @@ int Index(Side side) {
 
 // Remembers everything the engine tells the screen.
 struct FightRecorder : FightListener {
-    void say(const QString& text) override { said.push_back(text); }
+    explicit FightRecorder(const GameState& state) : state(&state) {}
+    // Kept as the screen words it, so the expectations read as the player sees them.
+    void say(FightLine line) override { said.push_back(FightLineText(line, *state)); }
     void refreshed(const FightDisplay& d) override {
         shown = d;
         ++refreshes;
     }
     void speedBarChanged(Side side, int value) override { bars[Index(side)] = value; }
-    void guardChanged(Side side, bool on, const QString& text) override {
+    void guardChanged(Side side, bool on, GuardLabel label) override {
         guardOn[Index(side)] = on;
-        guardText[Index(side)] = text;
+        guardText[Index(side)] = GuardCaption(label);
     }
     void timerChanged(Side side, TickTimer timer) override { timers[Index(side)] = timer; }
     void commandsHighlighted(int selected) override { highlighted = selected; }
@@ -33,6 +36,7 @@ struct FightRecorder : FightListener {
 
     QString lastSaid() const { return said.empty() ? QString() : said.back(); }
 
+    const GameState* state;
     std::vector<QString> said;
     FightDisplay shown;
     int refreshes = 0;
@@ -123,7 +127,7 @@ protected:
     }
 
     TestGame game;
-    FightRecorder seen;
+    FightRecorder seen{game.state()};
     ComputerOpponent computer;
     std::unique_ptr<FightEngine> engine;
 };
@@ -145,7 +149,7 @@ TEST_F(FightEngineTest, LoadingSetsHPBehaviorRatingsAndStartsBothTimers) {
     EXPECT_EQ(seen.timers[1], (TickTimer{true, 490}));
     EXPECT_EQ(seen.guardText[0], QStringLiteral("DEFEND"));
     EXPECT_FALSE(seen.guardOn[1]);
-    EXPECT_EQ(seen.shown.snackText, QStringLiteral("2 Snack(s) Left"));
+    EXPECT_EQ(SnackCaption(seen.shown.snacks), QStringLiteral("2 Snack(s) Left"));
     EXPECT_EQ(seen.shown.heroAttack, 5);
     EXPECT_EQ(seen.shown.opponentArmor, 1);
     EXPECT_TRUE(seen.said.empty());
@@ -176,7 +180,7 @@ TEST_F(FightEngineTest, GameTypeSetsStartingBehaviorAndOtherValuesPlayAsDeathmat
          {Case{1, 50, true}, Case{2, 50, false}, Case{3, 100, true}, Case{0, 50, true}, Case{7, 50, true}}) {
         SCOPED_TRACE(c.gameType);
         s().GameType = static_cast<byte_t>(c.gameType);
-        seen = FightRecorder{};
+        seen = FightRecorder{game.state()};
         beginWaiting();
         EXPECT_EQ(engine->opponent().behavior, c.behavior);
         command(Command::Special); // Earth's Block
@@ -261,7 +265,7 @@ TEST_F(FightEngineTest, AttackRatingZeroStillRollsAOneFacedDie) {
     engine->setBehavior(Side::Hero, 10);
     engine->refresh();
     EXPECT_EQ(engine->hero().attack, 0);
-    EXPECT_TRUE(engine->hero().behaviorModifier.isEmpty());
+    EXPECT_EQ(engine->hero().behaviorModifier, 0);
     engine->setBehavior(Side::Hero, 50);
     fillHeroBar();
     random().push({1, 1, 0});
@@ -309,7 +313,7 @@ TEST_F(FightEngineTest, SpecialRefusalsKeepTheTurn) {
         s().ChickenType[0] = static_cast<byte_t>(c.type);
         s().TrainerPic = c.trainer;
         s().ChickenHP[0] = 10; // so Regen may start
-        seen = FightRecorder{};
+        seen = FightRecorder{game.state()};
         beginWaiting();
         engine->setBehavior(Side::Hero, c.behavior);
         const int refreshes = seen.refreshes;
@@ -480,7 +484,8 @@ TEST_F(FightEngineTest, SnackTable) {
         EXPECT_EQ(s().Snacks, c.snacksAfter);
         // Only an eaten snack uses the turn.
         EXPECT_EQ(engine->canCommand(), c.snacks == c.snacksAfter);
-        EXPECT_EQ(seen.shown.snackText, QString::number(c.snacksAfter) + QStringLiteral(" Snack(s) Left"));
+        EXPECT_EQ(SnackCaption(seen.shown.snacks),
+                  QString::number(c.snacksAfter) + QStringLiteral(" Snack(s) Left"));
     }
 }
 
@@ -522,9 +527,9 @@ TEST_F(FightEngineTest, BehaviorThresholdsOnEffectiveAttack) {
         engine->setBehavior(Side::Opponent, c.behavior);
         engine->refresh();
         EXPECT_EQ(seen.shown.heroAttack, c.heroAttack);
-        EXPECT_EQ(seen.shown.heroModifier, QString::fromLatin1(c.heroLabel));
+        EXPECT_EQ(BehaviorModifierCaption(seen.shown.heroModifier), QString::fromLatin1(c.heroLabel));
         EXPECT_EQ(seen.shown.opponentAttack, c.oppAttack);
-        EXPECT_EQ(seen.shown.opponentModifier, QString::fromLatin1(c.oppLabel));
+        EXPECT_EQ(BehaviorModifierCaption(seen.shown.opponentModifier), QString::fromLatin1(c.oppLabel));
         EXPECT_EQ(seen.shown.heroBehavior, c.behavior);
     }
 }
@@ -550,7 +555,7 @@ TEST_F(FightEngineTest, BehaviorGrowsOnEachFillNeverPastOneHundred) {
         engine->setBehavior(Side::Hero, c.before);
         fillHeroBar();
         EXPECT_EQ(engine->hero().behavior, c.after);
-        EXPECT_EQ(seen.shown.heroModifier, QString::fromLatin1(c.label));
+        EXPECT_EQ(BehaviorModifierCaption(seen.shown.heroModifier), QString::fromLatin1(c.label));
     }
 }
 
@@ -569,7 +574,7 @@ TEST_F(FightEngineTest, MisbehavingChickenRefusesByTrainerOdds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "trainer " << int(c.trainer) << " behavior " << c.behavior);
         s().TrainerPic = c.trainer;
-        seen = FightRecorder{};
+        seen = FightRecorder{game.state()};
         begin();
         engine->setBehavior(Side::Hero, c.behavior);
         if (c.draw) {
@@ -1026,7 +1031,7 @@ TEST_F(FightEngineTest, RemoteOpponentTrainerBonusesAndRegenFirst) {
     begin(&remote, FightVariant{.regenBeforeBar = true, .opponentTrainerBonuses = true});
     EXPECT_EQ(seen.shown.opponentAttack, 5);
     s().OppTrainerPic = Pic::Ryu;
-    engine->setGuard(Side::Opponent, true, QStringLiteral("Defend"));
+    engine->setGuard(Side::Opponent, true, GuardLabel::Defend);
     engine->refresh();
     EXPECT_EQ(seen.shown.opponentArmor, 1 + 4);
 

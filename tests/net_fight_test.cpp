@@ -3,6 +3,7 @@
 #include "rules/arcade_net/net_fight.h"
 #include "rules/core/sound.h"
 #include "rules/core/tables.h"
+#include "screens/fight/fight_words.h"
 #include "support/fake_link.h"
 #include "support/net_fight_rig.h"
 #include "support/test_game.h"
@@ -17,12 +18,13 @@ int Index(Side side) {
 
 // Remembers what the networked fight showed.
 struct NetFightRecorder : FightListener {
-    void say(const QString& text) override { said.push_back(text); }
+    // A networked fight never names the opponent's trainer on the message line.
+    void say(FightLine line) override { said.push_back(FightLineText(line, names)); }
     void refreshed(const FightDisplay& d) override { shown = d; }
     void speedBarChanged(Side side, int value) override { bars[Index(side)] = value; }
-    void guardChanged(Side side, bool on, const QString& text) override {
+    void guardChanged(Side side, bool on, GuardLabel label) override {
         guardOn[Index(side)] = on;
-        guardText[Index(side)] = text;
+        guardText[Index(side)] = GuardCaption(label);
     }
     void timerChanged(Side side, TickTimer timer) override { timers[Index(side)] = timer; }
     void fightDecided(FightOutcome outcome) override { decided.push_back(outcome); }
@@ -37,6 +39,7 @@ struct NetFightRecorder : FightListener {
     std::array<TickTimer, 2> timers{};
     std::vector<FightOutcome> decided;
     std::vector<QString> taunts;
+    GameState names;
 };
 
 class NetFightTest : public ::testing::Test {
@@ -285,7 +288,7 @@ TEST_F(NetFightTest, GuardsBarsAndTaunts) {
     EXPECT_EQ(seen.bars[1], 7);
     Receive('Y', 100);
     EXPECT_EQ(seen.shown.opponentBehavior, 100);
-    EXPECT_EQ(seen.shown.opponentModifier, QStringLiteral("+ 2 Attack"));
+    EXPECT_EQ(BehaviorModifierCaption(seen.shown.opponentModifier), QStringLiteral("+ 2 Attack"));
     Receive('Q', 1);
     EXPECT_TRUE(seen.guardOn[1]);
     EXPECT_EQ(seen.guardText[1], QStringLiteral("DEFEND"));

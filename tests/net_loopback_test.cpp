@@ -9,6 +9,7 @@
 #include "rules/arcade_net/net_link.h"
 #include "rules/arcade_net/net_lobby.h"
 #include "rules/core/tables.h"
+#include "screens/fight/fight_words.h"
 #include "support/handshake_checks.h"
 #include "support/lobby_recorder.h"
 #include "support/loopback.h"
@@ -31,7 +32,7 @@ struct Player : FightListener {
         lobby = std::make_unique<NetLobby>(game.ctx, role, *link, seen);
         opened = lobby->open(port, address);
     }
-    void say(const QString& text) override { said.push_back(text); }
+    void say(FightLine line) override { said.push_back(FightLineText(line, game.state())); }
     void speedBarChanged(Side side, int) override { opponentBars += side == Side::Opponent ? 1 : 0; }
     void fightDecided(FightOutcome outcome) override { decided.push_back(outcome); }
     QString lastSaid() const { return said.empty() ? QString() : said.back(); }

@@ -138,9 +138,9 @@ void NetFight::hit(int damage) {
     const int hp = s.HeroHP - damage;
     if (hp < 1) {
         if (engine_->outcome() == FightOutcome::None) {
-            engine_->endFight(FightOutcome::Lost, QStringLiteral("You have lost the fight!"));
+            engine_->endFight(FightOutcome::Lost, FightLine::Lost);
         } else {
-            engine_->say(QStringLiteral("You have lost the fight!"));
+            engine_->say(FightLine::Lost);
         }
         s.HeroHP = 0;
     } else {
@@ -168,7 +168,7 @@ void NetFight::opponentHP(int hp) {
         engine_->winCheck();
     } else {
         // Two killing blows crossed: this side already lost, and now hears of its own win as well.
-        engine_->say(QStringLiteral("You have won the fight!"));
+        engine_->say(FightLine::Won);
     }
 }
 
@@ -184,8 +184,8 @@ void NetFight::guard(int value) {
         s.OppBlockActive = kTrue;
         PlayBlockSound(ctx_);
     }
-    const QString text = kind == GuardKind::Regen ? QStringLiteral("Regen") : engine_->opponent().guardText;
-    engine_->setGuard(Side::Opponent, true, text);
+    const GuardLabel label = kind == GuardKind::Regen ? GuardLabel::Regen : engine_->opponent().guardLabel;
+    engine_->setGuard(Side::Opponent, true, label);
 }
 
 void NetFight::ruin(int kind) {

@@ -29,7 +29,7 @@ OpponentAction ComputerOpponent::choose(FightEngine& fight) {
 void ComputerOpponent::tick(FightEngine& fight) {
     GameState& s = fight.state();
     fight.setSpeedBar(Side::Opponent, fight.opponent().speedBar + 1);
-    if (fight.opponent().guardText == QLatin1String("Regen")) {
+    if (fight.opponent().guardLabel == GuardLabel::Regen) {
         const int draw = fight.context().random->Range(1, 100);
         if (draw < 10 * s.Stage) {
             s.OppHP = static_cast<int16>(std::min<int>(s.OppHP + 1, s.OppMaxHP));

@@ -7,8 +7,6 @@
 #include <algorithm>
 
 namespace {
-const QString kRegen = QStringLiteral("Regen");
-
 constexpr std::array<TrainerFightBonus, 9> kTrainerFightBonuses{{
     {.pic = Pic::Frank, .nature = true},
     {.pic = Pic::Marlee, .snackHeal = 12},
@@ -37,21 +35,22 @@ void AddTrainerBonuses(const TrainerFightBonus& bonus, int type, int stage, int&
     }
 }
 
-// Behavior's effect on the effective attack; the -1 applies to the hero only.
-QString ApplyBehavior(int behavior, bool canMisbehave, int& attack) {
-    QString modifier;
+// Behavior's effect on the effective attack, returned as the label shows it; the -1 applies to the hero
+// only.
+int ApplyBehavior(int behavior, bool canMisbehave, int& attack) {
+    int modifier = 0;
     if (behavior >= 80) {
         ++attack;
-        modifier = QStringLiteral("+ 1 Attack");
+        modifier = 1;
     }
     // An attack of 1 or less is never lowered, so the damage die keeps at least one face.
     if (canMisbehave && behavior <= 30 && attack > 1) {
         --attack;
-        modifier = QStringLiteral("- 1 Attack");
+        modifier = -1;
     }
     if (behavior == kBehaviorMax) {
         ++attack;
-        modifier = QStringLiteral("+ 2 Attack");
+        modifier = 2;
     }
     return modifier;
 }
@@ -95,7 +94,7 @@ void FightEngine::start() {
     s.OppHP = s.OppMaxHP;
     for (Side side : {Side::Hero, Side::Opponent}) {
         listener_.speedBarChanged(side, 0);
-        listener_.guardChanged(side, false, fighter(side).guardText);
+        listener_.guardChanged(side, false, fighter(side).guardLabel);
     }
     refresh();
     hero_.timer = {true, normalInterval(Side::Hero)};
@@ -134,7 +133,7 @@ void FightEngine::heroTick() {
             const int draw = ctx_.random->Range(1, 100);
             if (draw > FightBonusFor(s.TrainerPic).refusalAbove) {
                 // The timer keeps running at its current interval: the bar refills at once.
-                say(QStringLiteral("Your chicken refuses to fight"));
+                say(FightLine::Refuses);
                 setSpeedBar(Side::Hero, 0);
                 return;
             }
@@ -157,7 +156,7 @@ void FightEngine::heroTick() {
 }
 
 void FightEngine::heroRegenTick() {
-    if (hero_.guardText != kRegen) {
+    if (hero_.guardLabel != GuardLabel::Regen) {
         return;
     }
     GameState& s = state();
@@ -221,11 +220,11 @@ bool FightEngine::carryOut() {
         int damage = 0;
         if (draw <= s.ChickenPower[slot_] - s.OppDefense + 50) {
             damage = std::max(1, damageDie(hero_.attack) - opponent_.armor);
-            say(QStringLiteral("Wham!"));
+            say(FightLine::Wham);
             PlayHitSound(ctx_);
         } else {
             PlayMissSound(ctx_);
-            say(QStringLiteral("Miss!"));
+            say(FightLine::Miss);
         }
         startTimer(Side::Hero);
         opponentSide_.takeBlow(*this, damage);
@@ -234,7 +233,7 @@ bool FightEngine::carryOut() {
     case Command::Defend:
         setInterval(Side::Hero, kGuardInterval);
         startTimer(Side::Hero);
-        setGuard(Side::Hero, true, hero_.guardText);
+        setGuard(Side::Hero, true, hero_.guardLabel);
         opponentSide_.heroNews(*this, HeroNews::GuardOn, static_cast<int>(GuardKind::Defend));
         PlayBlockSound(ctx_);
         break;
@@ -245,15 +244,15 @@ bool FightEngine::carryOut() {
         const int maxHP = s.ChickenMaxHP[slot_];
         // At or above max HP a snack would not heal (and must not lower an HP above the maximum).
         if (s.HeroHP >= maxHP) {
-            say(QStringLiteral("I dont need to use a snack..."));
+            say(FightLine::NoSnackNeeded);
         } else if (s.Snacks > 0) {
-            say(QStringLiteral("Used a snack"));
+            say(FightLine::UsedSnack);
             s.HeroHP = static_cast<int16>(std::min(s.HeroHP + FightBonusFor(s.TrainerPic).snackHeal, maxHP));
             --s.Snacks;
             startTimer(Side::Hero);
             opponentSide_.heroNews(*this, HeroNews::HP, s.HeroHP);
         } else {
-            say(QStringLiteral("I'm all outta snacks..."));
+            say(FightLine::OutOfSnacks);
         }
         break;
     }
@@ -277,11 +276,11 @@ bool FightEngine::heroSpecial() {
     }
     const int cost = specialCost();
     if (s.GameType == GameTypeId::Survival) {
-        say(QStringLiteral("Special Abilities Not Allowed!"));
+        say(FightLine::SpecialsNotAllowed);
         return false;
     }
     if (hero_.behavior < cost) {
-        say(QStringLiteral("Your chicken wont listen."));
+        say(FightLine::WontListen);
         return false;
     }
     int damage = 0;
@@ -289,7 +288,7 @@ bool FightEngine::heroSpecial() {
     case ChickenTypeId::Earth:
         setInterval(Side::Hero, kGuardInterval);
         startTimer(Side::Hero);
-        setGuard(Side::Hero, true, hero_.guardText);
+        setGuard(Side::Hero, true, hero_.guardLabel);
         heroBlockActive_ = true;
         opponentSide_.heroNews(*this, HeroNews::GuardOn, static_cast<int>(GuardKind::Block));
         PlayBlockSound(ctx_);
@@ -305,12 +304,12 @@ bool FightEngine::heroSpecial() {
         return true;
     case ChickenTypeId::Aqua:
         if (s.HeroHP >= startHP_) {
-            say(QStringLiteral("You cannot regenerate."));
+            say(FightLine::CannotRegenerate);
             return false;
         }
         setInterval(Side::Hero, kRegenInterval);
         startTimer(Side::Hero);
-        setGuard(Side::Hero, true, kRegen);
+        setGuard(Side::Hero, true, GuardLabel::Regen);
         setBehavior(Side::Hero, hero_.behavior - cost);
         opponentSide_.heroNews(*this, HeroNews::HP, s.HeroHP);
         opponentSide_.heroNews(*this, HeroNews::GuardOn, static_cast<int>(GuardKind::Regen));
@@ -319,7 +318,7 @@ bool FightEngine::heroSpecial() {
         setInterval(Side::Hero, kGuardInterval);
         startTimer(Side::Hero);
         setBehavior(Side::Hero, hero_.behavior - cost);
-        setGuard(Side::Hero, true, hero_.guardText);
+        setGuard(Side::Hero, true, hero_.guardLabel);
         opponentSide_.heroNews(*this, HeroNews::GuardOn, static_cast<int>(GuardKind::Defend));
         damage = std::max(1, damageDie(hero_.attack) - opponent_.armor);
         break;
@@ -338,7 +337,7 @@ bool FightEngine::heroSpecial() {
     default:
         break;
     }
-    say(QStringLiteral("Wham!"));
+    say(FightLine::Wham);
     PlayHitSound(ctx_);
     opponentSide_.takeBlow(*this, damage);
     return true;
@@ -409,7 +408,7 @@ void FightEngine::refresh() {
     display_.opponentMaxHP = s.OppMaxHP;
     display_.heroBehavior = hero_.behavior;
     display_.opponentBehavior = opponent_.behavior;
-    display_.snackText = QString::number(s.Snacks) + QStringLiteral(" Snack(s) Left");
+    display_.snacks = s.Snacks;
     display_.heroAttack = heroAttack;
     display_.heroArmor = heroArmor;
     display_.opponentAttack = oppAttack;
@@ -425,25 +424,25 @@ void FightEngine::winCheck() {
     }
     hero_.timer = {false, 0};
     listener_.timerChanged(Side::Hero, hero_.timer);
-    say(QStringLiteral("You have won the fight!"));
+    say(FightLine::Won);
     stopTimer(Side::Opponent);
     decide(FightOutcome::Won);
 }
 
-void FightEngine::endFight(FightOutcome outcome, const QString& text) {
+void FightEngine::endFight(FightOutcome outcome, FightLine line) {
     if (outcome_ != FightOutcome::None || outcome == FightOutcome::None) {
         return;
     }
     hero_.timer = {false, 0};
     listener_.timerChanged(Side::Hero, hero_.timer);
-    say(text);
+    say(line);
     decide(outcome);
 }
 
 void FightEngine::deathCheck(bool sayWham) {
     if (state().HeroHP != 0) {
         if (sayWham) {
-            say(QStringLiteral("Wham!"));
+            say(FightLine::Wham);
         }
         return;
     }
@@ -453,7 +452,7 @@ void FightEngine::deathCheck(bool sayWham) {
     decide(FightOutcome::Lost);
     stopTimer(Side::Hero);
     stopTimer(Side::Opponent);
-    say(QStringLiteral("Your chicken has died."));
+    say(FightLine::Died);
 }
 
 void FightEngine::decide(FightOutcome outcome) {
@@ -476,7 +475,7 @@ void FightEngine::opponentActs(OpponentAction action) {
         if (s.OppSnacks > 0) {
             --s.OppSnacks;
         }
-        say(s.OppTrainerName + QStringLiteral(" used a snack."));
+        say(FightLine::OpponentUsedSnack);
         return;
     case OpponentAction::Attack: {
         const int draw = ctx_.random->Range(1, 100);
@@ -484,12 +483,12 @@ void FightEngine::opponentActs(OpponentAction action) {
             damageHero(std::max(1, damageDie(opponent_.attack) - hero_.armor));
         } else {
             PlayMissSound(ctx_);
-            say(QStringLiteral("Miss!"));
+            say(FightLine::Miss);
         }
         return;
     }
     case OpponentAction::Defend:
-        setGuard(Side::Opponent, true, opponent_.guardText);
+        setGuard(Side::Opponent, true, opponent_.guardLabel);
         setInterval(Side::Opponent, kGuardInterval);
         return;
     case OpponentAction::Special:
@@ -502,7 +501,7 @@ void FightEngine::opponentActs(OpponentAction action) {
     setBehavior(Side::Opponent, opponent_.behavior - kSpecialCost[type - 1]);
     switch (type) {
     case ChickenTypeId::Earth:
-        setGuard(Side::Opponent, true, opponent_.guardText);
+        setGuard(Side::Opponent, true, opponent_.guardLabel);
         s.OppBlockActive = kTrue;
         setInterval(Side::Opponent, kGuardInterval);
         PlayBlockSound(ctx_);
@@ -514,11 +513,11 @@ void FightEngine::opponentActs(OpponentAction action) {
         PlayFreezeSound(ctx_);
         break;
     case ChickenTypeId::Aqua:
-        setGuard(Side::Opponent, true, kRegen);
+        setGuard(Side::Opponent, true, GuardLabel::Regen);
         setInterval(Side::Opponent, kRegenInterval);
         break;
     case ChickenTypeId::Sky:
-        setGuard(Side::Opponent, true, opponent_.guardText);
+        setGuard(Side::Opponent, true, opponent_.guardLabel);
         setInterval(Side::Opponent, kGuardInterval);
         damageHero(std::max(1, damageDie(opponent_.attack) - hero_.armor));
         break;
@@ -541,11 +540,11 @@ void FightEngine::setSpeedBar(Side s, int value) {
     listener_.speedBarChanged(s, value);
 }
 
-void FightEngine::setGuard(Side s, bool on, const QString& text) {
+void FightEngine::setGuard(Side s, bool on, GuardLabel label) {
     Fighter& f = side(s);
     f.guardOn = on;
-    f.guardText = text;
-    listener_.guardChanged(s, on, text);
+    f.guardLabel = label;
+    listener_.guardChanged(s, on, label);
 }
 
 void FightEngine::setInterval(Side s, int interval) {
@@ -589,8 +588,8 @@ void FightEngine::setBehavior(Side s, int value) {
     side(s).behavior = std::clamp(value, 0, kBehaviorMax);
 }
 
-void FightEngine::say(const QString& text) {
-    listener_.say(text);
+void FightEngine::say(FightLine line) {
+    listener_.say(line);
 }
 
 void FightEngine::opponentTaunts(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 
 #include "platform/sim_clock.h"
 #include "rules/core/game_state.h"
@@ -48,18 +49,39 @@ constexpr int kGuardInterval = 800;
 constexpr int kRegenInterval = 1200;
 constexpr int kOutcomeDelay = 3000;
 
+// What the message line says; the screen words it. Numbers and names come from the game state.
+enum class FightLine : std::uint8_t {
+    Wham,
+    Miss,
+    Refuses,
+    Won,
+    Lost,
+    Died,
+    UsedSnack,
+    NoSnackNeeded,
+    OutOfSnacks,
+    SpecialsNotAllowed,
+    WontListen,
+    CannotRegenerate,
+    OpponentUsedSnack, // the opponent's trainer, by name
+};
+
+// The word a guard indicator shows: the form's own word until a guard first goes off, then the plain
+// one, or Regen while regenerating. A raised guard keeps the word it had.
+enum class GuardLabel : std::uint8_t { Initial, Defend, Regen };
+
 // One side's fight-time values that the screen keeps (bars, guard, effective ratings).
 struct Fighter {
     int speedBar = 0;
     int behavior = 50;
     bool guardOn = false;
-    QString guardText = QStringLiteral("DEFEND");
+    GuardLabel guardLabel = GuardLabel::Initial;
     TickTimer timer;
     // Effective ratings of the most recent refresh; every damage roll uses these.
     int attack = 0;
     int armor = 0;
-    // "+ 1 Attack", "+ 2 Attack", "- 1 Attack" or empty (label hidden).
-    QString behaviorModifier;
+    // Behavior's change to the attack: +1, +2, -1, or 0 (label hidden).
+    int behaviorModifier = 0;
 };
 
 // What the refresh puts on screen: the HP bars and numbers, behavior numbers, snack counter and ratings.
@@ -70,13 +92,13 @@ struct FightDisplay {
     int opponentMaxHP = 0;
     int heroBehavior = 0;
     int opponentBehavior = 0;
-    QString snackText;
+    int snacks = 0;
     int heroAttack = 0;
     int heroArmor = 0;
     int opponentAttack = 0;
     int opponentArmor = 0;
-    QString heroModifier;
-    QString opponentModifier;
+    int heroModifier = 0;
+    int opponentModifier = 0;
 };
 
 // Everything the fight shows comes out through here; the engine never touches a widget.
@@ -84,10 +106,10 @@ class FightListener {
 public:
     virtual ~FightListener() = default;
     // The message line.
-    virtual void say(const QString&) {}
+    virtual void say(FightLine) {}
     virtual void refreshed(const FightDisplay&) {}
     virtual void speedBarChanged(Side, int) {}
-    virtual void guardChanged(Side, bool /*on*/, const QString& /*text*/) {}
+    virtual void guardChanged(Side, bool /*on*/, GuardLabel) {}
     // A new interval restarts a running timer; a stopped timer starts from a full interval.
     virtual void timerChanged(Side, TickTimer) {}
     // The selected command in red and the others white; -1 makes all four white.
@@ -176,16 +198,16 @@ public:
     // Win check: OppHP at 0 or below ends the fight as a win.
     void winCheck();
     // A fight decided on the other machine's word: the hero's timer stops at interval 0, the message line
-    // says `text` and the outcome is reported. Nothing happens once the fight is decided.
-    void endFight(FightOutcome outcome, const QString& text);
+    // says `line` and the outcome is reported. Nothing happens once the fight is decided.
+    void endFight(FightOutcome outcome, FightLine line);
 
     // Opponent side, used by the computer opponent and by whatever carries a remote opponent.
     void opponentActs(OpponentAction action);
     // Subtracts an opponent's damage from HeroHP (never below 0), runs the death check, plays a hit sound.
     void damageHero(int damage, bool sayWham = true);
     void setSpeedBar(Side side, int value);
-    void setGuard(Side side, bool on, const QString& text);
-    void guardOff(Side side) { setGuard(side, false, QStringLiteral("Defend")); }
+    void setGuard(Side side, bool on, GuardLabel label);
+    void guardOff(Side side) { setGuard(side, false, GuardLabel::Defend); }
     void setInterval(Side side, int interval);
     void startTimer(Side side);
     void stopTimer(Side side);
@@ -196,7 +218,7 @@ public:
     int normalInterval(Side side) const;
     int speedInterval(Side side) const;
 
-    void say(const QString& text);
+    void say(FightLine line);
     void opponentTaunts(const QString& text);
 
     const Fighter& hero() const { return hero_; }

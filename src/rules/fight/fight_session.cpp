@@ -24,7 +24,7 @@ void FightSession::observe(FightListener* observer) {
     for (Side side : {Side::Hero, Side::Opponent}) {
         const Fighter& f = engine_.fighter(side);
         observer_->speedBarChanged(side, f.speedBar);
-        observer_->guardChanged(side, f.guardOn, f.guardText);
+        observer_->guardChanged(side, f.guardOn, f.guardLabel);
         observer_->timerChanged(side, f.timer);
     }
     observer_->refreshed(engine_.display());
@@ -35,9 +35,9 @@ void FightSession::observe(FightListener* observer) {
     }
 }
 
-void FightSession::say(const QString& text) {
+void FightSession::say(FightLine line) {
     if (observer_) {
-        observer_->say(text);
+        observer_->say(line);
     }
 }
 
@@ -53,9 +53,9 @@ void FightSession::speedBarChanged(Side side, int value) {
     }
 }
 
-void FightSession::guardChanged(Side side, bool on, const QString& text) {
+void FightSession::guardChanged(Side side, bool on, GuardLabel label) {
     if (observer_) {
-        observer_->guardChanged(side, on, text);
+        observer_->guardChanged(side, on, label);
     }
 }
 

@@ -33,10 +33,10 @@ public:
     void observe(FightListener* observer);
 
 private:
-    void say(const QString& text) override;
+    void say(FightLine line) override;
     void refreshed(const FightDisplay& d) override;
     void speedBarChanged(Side side, int value) override;
-    void guardChanged(Side side, bool on, const QString& text) override;
+    void guardChanged(Side side, bool on, GuardLabel label) override;
     void timerChanged(Side side, TickTimer timer) override;
     void commandsHighlighted(int selected) override;
     void fightDecided(FightOutcome outcome) override;

@@ -7,6 +7,7 @@
 #include "rules/core/picture_library.h"
 #include "rules/core/sound.h"
 #include "rules/core/tables.h"
+#include "screens/fight/fight_words.h"
 #include "screens/kit/pixel_picture.h"
 
 #include <QCloseEvent>
@@ -343,10 +344,10 @@ void frmFight::outcomeFired(QTimer* timer, const std::function<void()>& handler)
     close();
 }
 
-void frmFight::say(const QString& text) {
+void frmFight::say(FightLine line) {
     tmrTalk->stop();
     tmrTalk->start();
-    lblTalk->setText(text);
+    lblTalk->setText(FightLineText(line, ctx_.state));
     lblTalk->show();
 }
 
@@ -361,11 +362,11 @@ void frmFight::refreshed(const FightDisplay& d) {
     SetCaption(lblHP2, QString::number(d.opponentHP));
     SetCaption(lblBEH1, QString::number(d.heroBehavior));
     SetCaption(lblBEH2, QString::number(d.opponentBehavior));
-    lblSnack->setText(d.snackText);
-    SetCaption(lblBeh, d.heroModifier);
-    lblBeh->setVisible(!d.heroModifier.isEmpty());
-    SetCaption(lblBeh3, d.opponentModifier);
-    lblBeh3->setVisible(!d.opponentModifier.isEmpty());
+    lblSnack->setText(SnackCaption(d.snacks));
+    SetCaption(lblBeh, BehaviorModifierCaption(d.heroModifier));
+    lblBeh->setVisible(d.heroModifier != 0);
+    SetCaption(lblBeh3, BehaviorModifierCaption(d.opponentModifier));
+    lblBeh3->setVisible(d.opponentModifier != 0);
     SetCaption(lblWPN1, QString::number(d.heroAttack));
     SetCaption(lblARM1, QString::number(d.heroArmor));
     SetCaption(lblWPN2, QString::number(d.opponentAttack));
@@ -378,9 +379,9 @@ void frmFight::speedBarChanged(Side side, int value) {
     speed[side == Side::Hero ? 5 : 7]->setValue(waiting ? kSpeedBarFull : value);
 }
 
-void frmFight::guardChanged(Side side, bool on, const QString& text) {
+void frmFight::guardChanged(Side side, bool on, GuardLabel label) {
     GameLabel* indicator = side == Side::Hero ? lblBlock1 : lblBlock2;
-    SetCaption(indicator, text);
+    SetCaption(indicator, GuardCaption(label));
     indicator->setVisible(on);
 }
 

@@ -109,10 +109,10 @@ protected:
 
 private:
     // What the rules say, put on screen.
-    void say(const QString& text) override;
+    void say(FightLine line) override;
     void refreshed(const FightDisplay& d) override;
     void speedBarChanged(Side side, int value) override;
-    void guardChanged(Side side, bool on, const QString& text) override;
+    void guardChanged(Side side, bool on, GuardLabel label) override;
     void timerChanged(Side side, TickTimer timer) override;
     void commandsHighlighted(int selected) override;
     void fightDecided(FightOutcome outcome) override;
