@@ -40,17 +40,6 @@ QByteArray joined(const MapTiles& map, const QByteArray& separator) {
     return out;
 }
 
-// Repeatable draws for checking the generator over many layouts.
-class SeededRandom : public Random {
-public:
-    explicit SeededRandom(unsigned seed) : engine_(seed) {}
-    std::int16_t RandomInt(int low, int count) override {
-        return static_cast<std::int16_t>(std::uniform_int_distribution<int>(low, low + count - 1)(engine_));
-    }
-
-private:
-    std::mt19937 engine_;
-};
 } // namespace
 
 TEST(MapTorus, WrapsAnyColumnAndRow) {

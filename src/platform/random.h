@@ -22,3 +22,15 @@ public:
 private:
     std::mt19937_64 engine_;
 };
+
+// Draws from a 64-bit seed, the same on every machine and library (simulations that must repeat exactly).
+class SeededRandom : public Random {
+public:
+    explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
+    std::int16_t RandomInt(int low, int count) override;
+    // The next raw 64-bit value (SplitMix64).
+    std::uint64_t next();
+
+private:
+    std::uint64_t state_;
+};

@@ -26,6 +26,40 @@ OpponentAction ComputerOpponent::choose(FightEngine& fight) {
     return OpponentAction::Defend;
 }
 
+int ComputerOpponent::quietTicks(const FightEngine& fight) const {
+    const Fighter& self = fight.opponent();
+    // A regenerating opponent draws on every tick.
+    if (!self.timer.running || fight.outcome() != FightOutcome::None || self.guardLabel == GuardLabel::Regen) {
+        return 0;
+    }
+    return std::max(0, kSpeedBarFull - 1 - self.speedBar);
+}
+
+int ChooseHeroCommand(FightEngine& fight) {
+    GameState& s = fight.state();
+    Random& random = *fight.context().random;
+    if (s.HeroHP <= s.ChickenMaxHP[fight.slot()] / 5 && s.Snacks > 0) {
+        return Command::Snack;
+    }
+    const int specialDraw = random.Range(1, 100);
+    if (specialDraw > 90 && fight.hero().behavior >= 50 && s.GameType != GameTypeId::Survival) {
+        return Command::Special;
+    }
+    return random.Range(1, 100) <= 90 ? Command::Attack : Command::Defend;
+}
+
+void ComputerHeroActs(FightEngine& fight) {
+    if (!fight.canCommand()) {
+        return;
+    }
+    fight.selectCommand(ChooseHeroCommand(fight));
+    fight.carryOut();
+    if (fight.canCommand()) {
+        fight.selectCommand(Command::Attack);
+        fight.carryOut();
+    }
+}
+
 void ComputerOpponent::tick(FightEngine& fight) {
     GameState& s = fight.state();
     fight.setSpeedBar(Side::Opponent, fight.opponent().speedBar + 1);

@@ -155,6 +155,21 @@ void FightEngine::heroTick() {
     }
 }
 
+int FightEngine::quietTicks(Side side) const {
+    if (side == Side::Opponent) {
+        return opponentSide_.quietTicks(*this);
+    }
+    if (!hero_.timer.running || outcome_ != FightOutcome::None || hero_.guardLabel == GuardLabel::Regen ||
+        opponentSide_.hearsHeroTicks()) {
+        return 0;
+    }
+    return std::max(0, kSpeedBarFull - 1 - hero_.speedBar);
+}
+
+void FightEngine::skipQuietTicks(Side s, int count) {
+    setSpeedBar(s, side(s).speedBar + count);
+}
+
 void FightEngine::heroRegenTick() {
     if (hero_.guardLabel != GuardLabel::Regen) {
         return;

@@ -149,6 +149,10 @@ public:
     virtual bool ticksHere() const = 0;
     virtual void tick(FightEngine&) {}
     virtual void heroNews(FightEngine&, HeroNews, int /*value*/) {}
+    // Whether the opponent follows the hero's bar tick by tick (a peer does; the computer does not).
+    virtual bool hearsHeroTicks() const { return true; }
+    // How many of its coming ticks do nothing but raise its own bar; 0 when it cannot tell.
+    virtual int quietTicks(const FightEngine&) const { return 0; }
 };
 
 // Rule differences of the networked fight, off for a fight against the computer.
@@ -192,6 +196,11 @@ public:
     bool toggleAutoAttack();
     // Shift+Q: in arcade mode the opponent drops to 0 HP and the fight is won. False in story mode.
     bool winAtOnce();
+
+    // How many of a side's coming ticks do nothing but raise its bar (no draw, no news, no fill).
+    int quietTicks(Side side) const;
+    // Fires `count` ticks of `side` known to be quiet: only the bar rises, reported once.
+    void skipQuietTicks(Side side, int count);
 
     // The refresh: floors OppHP, recomputes the effective ratings and reports the display.
     void refresh();

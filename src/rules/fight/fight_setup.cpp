@@ -11,14 +11,35 @@ byte_t draw(Random& random, const StatRange& range) {
     return static_cast<byte_t>(random.Range(range.low, range.high));
 }
 
+// A trainer's name as a shared string, made once: simulated fights draw opponents by the million and must
+// not allocate a name each time.
+const QString& SharedName(const char* name) {
+    constexpr std::size_t kCount = kRandomOpponentTrainers.size() + kTownChampions.size() + 1;
+    static const std::array<QString, kCount> names = [] {
+        std::array<QString, kCount> all;
+        std::size_t i = 0;
+        for (const OpponentTrainer& trainer : kRandomOpponentTrainers) {
+            all[i++] = QString::fromLatin1(trainer.name);
+        }
+        for (const TownChampion& champion : kTownChampions) {
+            all[i++] = QString::fromLatin1(champion.name);
+        }
+        all[i] = QString::fromLatin1(kFinalChampion.name);
+        return all;
+    }();
+    const QLatin1String wanted(name);
+    const auto known = std::find(names.begin(), names.end(), wanted);
+    return known != names.end() ? *known : names.back();
+}
+
 void drawOpponentTrainer(GameState& s, Random& random) {
     const OpponentTrainer& trainer = kRandomOpponentTrainers.at(random.Range(1, 19) - 1);
-    s.OppTrainerName = QString::fromLatin1(trainer.name);
+    s.OppTrainerName = SharedName(trainer.name);
     s.OppTrainerPic = trainer.pic;
 }
 
 void setOpponentTrainer(GameState& s, const TownChampion& champion) {
-    s.OppTrainerName = QString::fromLatin1(champion.name);
+    s.OppTrainerName = SharedName(champion.name);
     s.OppTrainerPic = champion.pic;
     s.OppType = champion.type;
 }
@@ -78,27 +99,34 @@ std::optional<TownChampion> TownChampionFor(int playerPic) {
 }
 
 void GenerateOpponent(GameContext& ctx, const ArcadeOpponentChoice& arcade) {
-    GameState& s = ctx.state;
-    PlayTrack(ctx, s.Stage + Music::FirstStage);
-    drawOpponentTrainer(s, *ctx.random);
+    PlayTrack(ctx, ctx.state.Stage + Music::FirstStage);
+    DrawOpponent(ctx.state, *ctx.random, arcade);
+}
+
+void DrawOpponent(GameState& s, Random& random, const ArcadeOpponentChoice& arcade) {
+    drawOpponentTrainer(s, random);
     if (!s.storyMode()) {
-        generateArcadeOpponent(s, *ctx.random, arcade);
+        generateArcadeOpponent(s, random, arcade);
     } else {
-        generateStoryOpponent(s, *ctx.random);
+        generateStoryOpponent(s, random);
     }
 }
 
-void BuildRankedChicken(GameState& s, int trainerPic, int type, int rank) {
+RankedChicken RankedChickenFor(int trainerPic, int type, int rank) {
     const int ratesType = type == ChickenTypeId::Sky ? ChickenTypeId::Aqua : type;
-    const ChickenStats stats = StatsFor(trainerPic, ratesType, rank);
+    return {StatsFor(trainerPic, ratesType, rank), rank / 3, rank};
+}
+
+void BuildRankedChicken(GameState& s, int trainerPic, int type, int rank) {
+    const RankedChicken chicken = RankedChickenFor(trainerPic, type, rank);
     s.ChickenType[0] = static_cast<byte_t>(type);
     s.ChickenRank[0] = static_cast<byte_t>(rank);
-    s.ChickenMaxHP[0] = static_cast<byte_t>(stats.health);
-    s.ChickenPower[0] = static_cast<byte_t>(stats.power);
-    s.ChickenDefense[0] = static_cast<byte_t>(stats.defense);
-    s.ChickenSpeed[0] = static_cast<byte_t>(stats.speed);
-    s.ChickenArmor[0] = static_cast<byte_t>(rank / 3);
-    s.ChickenAttack[0] = static_cast<byte_t>(rank);
+    s.ChickenMaxHP[0] = static_cast<byte_t>(chicken.stats.health);
+    s.ChickenPower[0] = static_cast<byte_t>(chicken.stats.power);
+    s.ChickenDefense[0] = static_cast<byte_t>(chicken.stats.defense);
+    s.ChickenSpeed[0] = static_cast<byte_t>(chicken.stats.speed);
+    s.ChickenArmor[0] = static_cast<byte_t>(chicken.armor);
+    s.ChickenAttack[0] = static_cast<byte_t>(chicken.attack);
     s.ChickenHP[0] = s.ChickenMaxHP[0];
 }
 

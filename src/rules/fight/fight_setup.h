@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "rules/core/game_state.h"
+#include "rules/core/stats.h"
 #include "rules/core/tables.h"
 
 struct GameContext;
@@ -104,9 +105,19 @@ struct ArcadeOpponentChoice {
 // Plays the arena's music and fills the opponent block for the coming fight: a story tournament when
 // FightMode is 0 (from Stage and GameLevel), otherwise an arcade game (from `arcade`).
 void GenerateOpponent(GameContext& ctx, const ArcadeOpponentChoice& arcade = {});
+// The opponent block alone, drawn the same way (no music).
+void DrawOpponent(GameState& s, Random& random, const ArcadeOpponentChoice& arcade = {});
 
-// Builds a chicken of `rank` in slot 0 the way arcade and multiplayer games do: StatsFor, except that a
-// Sky chicken grows at the Aqua rates; armor rank / 3, attack rank, full health.
+// A chicken of `rank` the way arcade and multiplayer games build one: StatsFor, except that a Sky chicken
+// grows at the Aqua rates; armor rank / 3, attack rank.
+struct RankedChicken {
+    ChickenStats stats;
+    int armor = 0;
+    int attack = 0;
+};
+RankedChicken RankedChickenFor(int trainerPic, int type, int rank);
+
+// Puts that chicken in slot 0 at full health.
 void BuildRankedChicken(GameState& s, int trainerPic, int type, int rank);
 
 // Gives the player the trainer at a list index 0..7 (the custom trainer is the arcade screen's own).
