@@ -1,4 +1,4 @@
-// Whole fights through the rules engine alone, on a simulated clock: no widgets, no timers.
+// Whole fights through the rules engine alone, on simulated time: no widgets, no timers.
 #include <benchmark/benchmark.h>
 
 #include "platform/random.h"
@@ -8,23 +8,34 @@
 #include "rules/fight/computer_opponent.h"
 #include "rules/fight/fight_clock.h"
 #include "rules/fight/fight_engine.h"
+#include "rules/fight/fight_odds.h"
+#include "rules/fight/fight_run.h"
+
+#include <atomic>
+#include <new>
+
+// Every allocation in the process, so a figure can say how many a fight makes.
+namespace {
+std::atomic<long> gAllocations{0};
+}
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
-// Fast, seeded draws so the figure measures the rules and not the generator's seeding.
-class BenchRandom : public Random {
-public:
-    std::int16_t RandomInt(int low, int count) override {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<std::int16_t>(low + static_cast<int>(state_ % static_cast<std::uint64_t>(count)));
-    }
-
-private:
-    std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
-};
-
+// The same fighters for every run: a Jo-trained hero with AutoAttack against a stage-6 opponent, the six
+// types against each other in turn.
 void FillFight(GameState& s, int heroType, int oppType) {
     s.ActiveChicken = 0;
     s.TrainerPic = Pic::Jo;
@@ -52,32 +63,78 @@ void FillFight(GameState& s, int heroType, int oppType) {
     s.AutoAttack = kTrue;
 }
 
-void BM_SimulatedFight(benchmark::State& state) {
-    BenchRandom random;
+struct Arena {
+    SeededRandom random{0x9E3779B97F4A7C15ull};
     SilentSound sound;
     GameContext ctx;
-    ctx.random = &random;
-    ctx.sound = &sound;
     FightListener quiet;
     ComputerOpponent computer;
-    std::int64_t ticks = 0;
-    int fight = 0;
-    for (auto _ : state) {
-        const int snacks = 3;
-        FillFight(ctx.state, 1 + fight % 6, 1 + (fight / 6) % 6);
-        ctx.state.Snacks = snacks;
-        FightEngine engine(ctx, quiet, computer);
-        engine.start();
-        FightClock clock(engine);
-        ticks += clock.runUntilDecided(24 * 3600 * 1000LL);
-        benchmark::DoNotOptimize(engine.outcome());
-        ++fight;
+    FightEngine engine{ctx, quiet, computer};
+    Arena() {
+        ctx.random = &random;
+        ctx.sound = &sound;
     }
+};
+
+constexpr std::int64_t kDayMs = 24 * 3600 * 1000LL;
+
+void Report(benchmark::State& state, std::int64_t ticks, long allocations) {
     state.counters["fights/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["ticks/fight"] = static_cast<double>(ticks) / static_cast<double>(state.iterations());
+    state.counters["allocs/fight"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+// The fast path; with threads, each plays its own fights.
+void BM_SimulatedFight(benchmark::State& state) {
+    Arena arena;
+    std::int64_t ticks = 0;
+    int fight = state.thread_index();
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        FillFight(arena.ctx.state, 1 + fight % 6, 1 + (fight / 6) % 6);
+        arena.engine.start();
+        FightRun run(arena.engine, false);
+        ticks += run.runUntilDecided(kDayMs);
+        benchmark::DoNotOptimize(arena.engine.outcome());
+        ++fight;
+    }
+    Report(state, ticks, state.threads() == 1 ? gAllocations.load() - before : 0);
 }
 BENCHMARK(BM_SimulatedFight);
+BENCHMARK(BM_SimulatedFight)->Threads(2)->UseRealTime();
+
+// The same fights ticked timer by timer, as the screen's timers would fire them.
+void BM_TickedFight(benchmark::State& state) {
+    Arena arena;
+    std::int64_t ticks = 0;
+    int fight = 0;
+    for (auto _ : state) {
+        FillFight(arena.ctx.state, 1 + fight % 6, 1 + (fight / 6) % 6);
+        arena.engine.start();
+        FightClock clock(arena.engine);
+        ticks += clock.runUntilDecided(kDayMs);
+        benchmark::DoNotOptimize(arena.engine.outcome());
+        ++fight;
+    }
+    Report(state, ticks, 0);
+}
+BENCHMARK(BM_TickedFight);
+
+// What the calculator's odds cost: the opponent drawn by the set-up, both sides choosing as the computer.
+void BM_OddsFight(benchmark::State& state) {
+    OddsSimulator simulator;
+    int fight = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(simulator.play({Pic::Kan, ChickenTypeId::Dark, 6}, fight % kOddsFightCount,
+                                                static_cast<std::uint64_t>(fight), 1));
+        ++fight;
+    }
+    Report(state, 0, gAllocations.load() - before);
+}
+BENCHMARK(BM_OddsFight);
 
 } // namespace
 

@@ -44,14 +44,6 @@ void expectDrawn(const CutsceneScreen& screen, const CutsceneView& view) {
     }
 }
 
-// With VORLUND_SHOTS set to a folder, saves what the screen looks like, for a person to look at.
-void saveShot(QWidget& screen, const QString& name) {
-    const QString dir = qEnvironmentVariable("VORLUND_SHOTS");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        screen.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
-}
 } // namespace
 
 TEST(IntroScreen, PlaysFromTheTitleEntryAndAnyKeyCloses) {
@@ -73,15 +65,15 @@ TEST(IntroScreen, PlaysFromTheTitleEntryAndAnyKeyCloses) {
         EXPECT_TRUE(intro->tmrShow->isActive());
         EXPECT_EQ(intro->tmrShow->interval(), 6000);
         expectDrawn(*intro, intro->player().view());
-        saveShot(*intro, QStringLiteral("intro_00_jo"));
+        SaveShot(*intro, QStringLiteral("intro_00_jo"));
         for (int step = 0; step < 20; ++step) {
             intro->tick();
             expectDrawn(*intro, intro->player().view());
             if (step == 13) {
-                saveShot(*intro, QStringLiteral("intro_13_kitty"));
+                SaveShot(*intro, QStringLiteral("intro_13_kitty"));
             }
             if (step == 19) {
-                saveShot(*intro, QStringLiteral("intro_19_kan"));
+                SaveShot(*intro, QStringLiteral("intro_19_kan"));
             }
         }
         QTest::keyClick(intro, Qt::Key_Q);
@@ -143,7 +135,7 @@ TEST(EndScreen, EndingRunsIntoTheCreditsAndLeavesForTheTitle) {
     game.state().GameLevel = 8;
     game.dialogs.onModal = [&](QWidget& w) {
         auto& end = static_cast<frmEnd&>(w);
-        saveShot(end, QStringLiteral("end_frank_099"));
+        SaveShot(end, QStringLiteral("end_frank_099"));
         while (end.player().step() < kCreditsLastStep) {
             QTest::keyClick(&end, Qt::Key_Return);
             ASSERT_TRUE(end.isVisible())
@@ -152,10 +144,10 @@ TEST(EndScreen, EndingRunsIntoTheCreditsAndLeavesForTheTitle) {
             expectDrawn(end, end.player().view());
             const int step = end.player().step();
             if (step == 104 || step == 110) {
-                saveShot(end, QStringLiteral("end_frank_%1").arg(step));
+                SaveShot(end, QStringLiteral("end_frank_%1").arg(step));
             }
             if (step == 1009 || step == 1011) {
-                saveShot(end, QStringLiteral("credits_%1").arg(step));
+                SaveShot(end, QStringLiteral("credits_%1").arg(step));
             }
         }
         EXPECT_EQ(end.Label2->text(), QStringLiteral("THE END"));
@@ -191,7 +183,7 @@ TEST(EndScreen, ScenesDrawAsTheirPlayersSay) {
         }
         expectDrawn(end, end.player().view());
         EXPECT_FALSE(end.Label2->text().isEmpty());
-        saveShot(end, QString::fromLatin1(c.name));
+        SaveShot(end, QString::fromLatin1(c.name));
     }
 }
 

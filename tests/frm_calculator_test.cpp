@@ -5,6 +5,7 @@
 
 #include "platform/keys.h"
 #include "platform/ui/widgets.h"
+#include "rules/fight/fight_odds.h"
 #include "screens/core/frm_title.h"
 #include "screens/tools/frm_calculator.h"
 #include "support/test_game.h"
@@ -114,4 +115,92 @@ TEST(StatCalculator, EscapeClosesIt) {
     calc.show();
     QTest::keyClick(&calc, Qt::Key_Escape);
     EXPECT_FALSE(calc.isVisible());
+}
+
+namespace {
+// What the calculator works out for a choice, on one thread, with the seed the window uses.
+OddsCalculator::Tally ReferenceOdds(const OddsChoice& choice) {
+    OddsCalculator reference(1);
+    reference.start(choice, OddsSeedFor(choice));
+    reference.wait();
+    return reference.tally();
+}
+
+// Every row the window settled shows the reference's number (a slow machine may reach the time limit
+// with rows unsettled; those show what was counted). Returns the number of settled rows.
+int expectSettledRowsAsReference(const frmCalculator& calc) {
+    const OddsCalculator::Tally shown = calc.oddsTally();
+    const OddsCalculator::Tally expected = ReferenceOdds(calc.choice());
+    int settled = 0;
+    for (int fight = 0; fight < kOddsFightCount; ++fight) {
+        SCOPED_TRACE(fight);
+        const OddsEstimate& row = shown[fight];
+        EXPECT_GT(row.fights, 0);
+        EXPECT_TRUE(calc.lblOddsValue[fight]->text().startsWith(QString::number(100 * row.chance(), 'f', 1) +
+                                                                QStringLiteral(" %")))
+            << calc.lblOddsValue[fight]->text().toStdString();
+        if (row.settled) {
+            EXPECT_EQ(row.wins, expected[fight].wins);
+            EXPECT_EQ(row.fights, expected[fight].fights);
+            ++settled;
+        }
+    }
+    return settled;
+}
+
+std::vector<QString> oddsTexts(const frmCalculator& calc) {
+    std::vector<QString> out;
+    for (const GameLabel* value : calc.lblOddsValue) {
+        out.push_back(value->text());
+    }
+    return out;
+}
+} // namespace
+
+TEST(StatCalculator, TheOddsPanelOpensBesideTheStatsAndConverges) {
+    frmCalculator calc;
+    calc.show();
+    EXPECT_EQ(calc.width(), 371);
+    EXPECT_FALSE(calc.oddsShown());
+    QTest::mouseClick(calc.lblOdds, Qt::LeftButton);
+    ASSERT_TRUE(calc.oddsShown());
+    EXPECT_GT(calc.width(), 371 + 150);
+    EXPECT_EQ(calc.lblOddsName[0]->text(), "Desert");
+    EXPECT_EQ(calc.lblOddsName[7]->text(), "Castle");
+    EXPECT_EQ(calc.lblOddsNote->text(), "both sides fight as the computer does");
+    // The calculator's own numbers stay as they were.
+    EXPECT_EQ(results(calc), (std::vector<QString>{"Power   4", "Defense   4", "Speed   1", "Health   4"}));
+
+    QTRY_VERIFY_WITH_TIMEOUT(calc.oddsDone(), 15000);
+    // A machine slowed by the sanitizers may reach the time limit before every row settles.
+    EXPECT_GT(expectSettledRowsAsReference(calc), 0);
+    SaveShot(calc, QStringLiteral("calculator_odds"));
+
+    QTest::mouseClick(calc.lblOdds, Qt::LeftButton);
+    EXPECT_FALSE(calc.oddsShown());
+    EXPECT_EQ(calc.width(), 371);
+}
+
+TEST(StatCalculator, AChangeOfListDuringTheWorkShowsOnlyTheNewChoicesOdds) {
+    frmCalculator calc;
+    calc.show();
+    QTest::mouseClick(calc.lblOdds, Qt::LeftButton);
+    // Let the first choice's work get under way, then change the rank to 20 with a key.
+    QTest::qWait(2 * frmCalculator::kPollMs);
+    QTest::keyClick(calc.Combo8, Qt::Key_End);
+    ASSERT_EQ(calc.choice().rank, 20);
+    EXPECT_EQ(oddsTexts(calc), std::vector<QString>(kOddsFightCount, QStringLiteral("...")));
+    QTRY_VERIFY_WITH_TIMEOUT(calc.oddsDone(), 15000);
+    EXPECT_GT(expectSettledRowsAsReference(calc), 0);
+    // A rank-20 chicken wins the first tournament every time; the rank-1 chicken it replaced did not.
+    EXPECT_EQ(calc.lblOddsValue[0]->text().left(5), QStringLiteral("100.0"));
+}
+
+TEST(StatCalculator, ClosingTheWindowStopsTheWork) {
+    frmCalculator calc;
+    calc.show();
+    calc.showOdds(true);
+    calc.close();
+    EXPECT_FALSE(calc.oddsShown());
+    EXPECT_EQ(calc.width(), 371);
 }

@@ -116,3 +116,11 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
+
+void SaveShot(QWidget& screen, const QString& name) {
+    const QString dir = qEnvironmentVariable("VORLUND_SHOTS");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        screen.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+}

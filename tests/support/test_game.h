@@ -76,6 +76,9 @@ public:
     std::function<void(QWidget&)> onModal;
 };
 
+// With VORLUND_SHOTS set to a folder, saves what the screen looks like, for a person to look at.
+void SaveShot(QWidget& screen, const QString& name);
+
 // Whole-file helpers for tests: an empty array when the file cannot be read; writing creates the folder.
 QByteArray ReadFileBytes(const QString& path);
 [[nodiscard]] bool WriteFileBytes(const QString& path, const QByteArray& bytes);

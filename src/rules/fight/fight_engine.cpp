@@ -57,12 +57,19 @@ int ApplyBehavior(int behavior, bool canMisbehave, int& attack) {
 } // namespace
 
 const TrainerFightBonus& FightBonusFor(int trainerPic) {
-    for (const TrainerFightBonus& bonus : kTrainerFightBonuses) {
-        if (bonus.pic == trainerPic) {
-            return bonus;
+    // Looked up on every bar fill and refresh: one index per picture instead of a search.
+    static constexpr std::array<std::int8_t, 256> kIndexByPic = [] {
+        std::array<std::int8_t, 256> index{};
+        index.fill(-1);
+        for (std::size_t i = 0; i < kTrainerFightBonuses.size(); ++i) {
+            index[kTrainerFightBonuses[i].pic] = static_cast<std::int8_t>(i);
         }
+        return index;
+    }();
+    if (trainerPic < 0 || trainerPic >= static_cast<int>(kIndexByPic.size()) || kIndexByPic[trainerPic] < 0) {
+        return kNoBonus;
     }
-    return kNoBonus;
+    return kTrainerFightBonuses[static_cast<std::size_t>(kIndexByPic[trainerPic])];
 }
 
 int TickIntervalForSpeed(int speed) {

@@ -31,6 +31,13 @@ std::uint64_t BatchSeed(std::uint64_t seed, int fight, int batch) {
 }
 } // namespace
 
+std::uint64_t OddsSeedFor(const OddsChoice& choice) {
+    SeededRandom mix((static_cast<std::uint64_t>(choice.trainerPic) << 32) ^
+                     (static_cast<std::uint64_t>(choice.type) << 16) ^
+                     static_cast<std::uint64_t>(choice.rank));
+    return mix.next();
+}
+
 double OddsEstimate::margin() const {
     if (fights <= 0) {
         return 1.0;
@@ -51,8 +58,8 @@ void SetUpOddsFight(GameState& s, Random& random, const OddsChoice& choice, int 
         s.Stage = static_cast<byte_t>(fight);
         // The least story progress at which the tournament opens.
         s.GameLevel = static_cast<byte_t>(fight);
-        PutHero(s, StatsFor(choice.trainerPic, choice.type, choice.rank), choice.type, choice.rank, choice.rank,
-                choice.rank / 3);
+        PutHero(s, StatsFor(choice.trainerPic, choice.type, choice.rank), choice.type, choice.rank,
+                choice.rank, choice.rank / 3);
         DrawOpponent(s, random);
         return;
     }
@@ -92,7 +99,8 @@ int OddsSimulator::play(const OddsChoice& choice, int fight, std::uint64_t seed,
 }
 
 OddsCalculator::OddsCalculator(int threads)
-    : threadCount_(threads > 0 ? threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()))) {}
+    : threadCount_(threads > 0 ? threads
+                               : std::max(1, static_cast<int>(std::thread::hardware_concurrency()))) {}
 
 OddsCalculator::~OddsCalculator() {
     cancel();

@@ -28,6 +28,9 @@ struct OddsChoice {
     bool operator==(const OddsChoice&) const = default;
 };
 
+// The seed the calculator uses for a choice: the same choice always shows the same odds.
+std::uint64_t OddsSeedFor(const OddsChoice& choice);
+
 // The tally of one fight kind.
 struct OddsEstimate {
     int wins = 0;

@@ -2,6 +2,8 @@
 
 #include "rules/fight/computer_opponent.h"
 
+#include <algorithm>
+
 namespace {
 constexpr Side kSides[2] = {Side::Hero, Side::Opponent};
 
@@ -27,45 +29,53 @@ void FightRun::sync() {
 }
 
 int FightRun::step(std::int64_t limitMs) {
-    sync();
-    const bool heroRuns = Runs(timers_[0].seen);
-    const bool oppRuns = Runs(timers_[1].seen);
-    if (!heroRuns && !oppRuns) {
+    const bool runs[2] = {Runs(timers_[0].seen), Runs(timers_[1].seen)};
+    if (!runs[0] && !runs[1]) {
         return 0;
     }
-    // The hero's timer wins a tie.
-    const int next = heroRuns && (!oppRuns || timers_[0].due <= timers_[1].due) ? 0 : 1;
-    const int other = 1 - next;
-    Timer& t = timers_[next];
-    const Side side = kSides[next];
-    const int quiet = engine_.quietTicks(side);
-    if (quiet > 0) {
-        // Quiet ticks before the other side's next tick (the hero's also at the same moment), never past
-        // the limit where ticking would have stopped.
-        const bool otherRuns = Runs(timers_[other].seen);
-        const std::int64_t otherDue = timers_[other].due;
-        int count = 0;
-        std::int64_t at = t.due;
-        while (count < quiet) {
-            if (count > 0 && at - t.seen.interval >= limitMs) {
-                break;
-            }
-            if (otherRuns && (at > otherDue || (at == otherDue && side != Side::Hero))) {
-                break;
-            }
-            ++count;
-            at += t.seen.interval;
-        }
-        if (count > 0) {
-            now_ = t.due + static_cast<std::int64_t>(count - 1) * t.seen.interval;
-            t.due += static_cast<std::int64_t>(count) * t.seen.interval;
-            engine_.skipQuietTicks(side, count);
-            return count;
+    // Each side's first tick that does more than raise its bar, and the earliest of them (the hero's on a
+    // tie). Quiet ticks of the two sides touch nothing the other reads, so all those before it can be fired
+    // side by side in one go.
+    int quiet[2] = {0, 0};
+    std::int64_t eventAt[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (runs[i]) {
+            quiet[i] = engine_.quietTicks(kSides[i]);
+            eventAt[i] = timers_[i].due + static_cast<std::int64_t>(quiet[i]) * timers_[i].seen.interval;
         }
     }
+    const int event = runs[0] && (!runs[1] || eventAt[0] <= eventAt[1]) ? 0 : 1;
+    int fired = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (quiet[i] == 0) {
+            continue;
+        }
+        Timer& t = timers_[i];
+        // Ticks before the event, the hero's also at its moment; none from the limit on, where ticking stops
+        // one tick later (the plain step below fires that one).
+        const std::int64_t before = std::min(eventAt[event] + (i == 0 ? 1 : 0), limitMs);
+        const int interval = t.seen.interval;
+        // At most the quiet ticks' own span, so the division stays in 32 bits.
+        const int span = static_cast<int>(
+            std::min<std::int64_t>(before - t.due, static_cast<std::int64_t>(quiet[i]) * interval));
+        if (span <= 0) {
+            continue;
+        }
+        const int count = (span + interval - 1) / interval;
+        const std::int64_t last = t.due + static_cast<std::int64_t>(count - 1) * interval;
+        now_ = fired == 0 ? last : std::max(now_, last);
+        t.due = last + interval;
+        engine_.skipQuietTicks(kSides[i], count);
+        fired += count;
+    }
+    if (fired > 0) {
+        return fired;
+    }
+    const int next = runs[0] && (!runs[1] || timers_[0].due <= timers_[1].due) ? 0 : 1;
+    Timer& t = timers_[next];
     now_ = t.due;
     t.due += t.seen.interval;
-    if (side == Side::Hero) {
+    if (next == 0) {
         engine_.heroTick();
     } else {
         engine_.opponentTick();
@@ -78,6 +88,8 @@ int FightRun::step(std::int64_t limitMs) {
 }
 
 int FightRun::runUntilDecided(std::int64_t limitMs) {
+    // Picks up whatever changed since the run was made; from here on only the run's own ticks change timers.
+    sync();
     int ticks = 0;
     while (engine_.outcome() == FightOutcome::None && now_ < limitMs) {
         const int fired = step(limitMs);

@@ -25,7 +25,8 @@ private:
         std::int64_t due = 0;
     };
     void sync();
-    // Fires the next due timer, or several quiet ticks of it; the number of ticks, 0 when none runs.
+    // Fires the next due tick, or every quiet tick before the next one that matters; the number of ticks,
+    // 0 when no timer runs. The timers are in step with the engine.
     int step(std::int64_t limitMs);
 
     FightEngine& engine_;

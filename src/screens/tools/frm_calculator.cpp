@@ -7,9 +7,19 @@
 #include "rules/core/stats.h"
 #include "rules/core/tables.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
+#include <QTimer>
 
 namespace {
+constexpr int kWidth = 371;
+constexpr int kHeight = 190;
+constexpr int kOddsPanelWidth = 200;
+const QString kOddsClosed = QStringLiteral("Win odds >>");
+const QString kOddsOpen = QStringLiteral("<< Win odds");
+const QColor kWorking{128, 128, 128}; // odds still converging
+
 // The trainer list puts Myst before Nina and ends with the custom trainer.
 constexpr std::array<int, 9> kTrainerEntries{Pic::Frank, Pic::Marlee, Pic::Jo,   Pic::Kan,   Pic::Ryu,
                                              Pic::Paula, Pic::Myst,   Pic::Nina, Pic::Custom};
@@ -46,7 +56,7 @@ frmCalculator::frmCalculator(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Vorlund Stat Calculator"));
     // 377 x 219 with the frame and title bar around it.
-    setFixedSize(371, 190);
+    setFixedSize(kWidth, kHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, GameColor::White);
@@ -98,6 +108,7 @@ frmCalculator::frmCalculator(QWidget* parent) : QWidget(parent) {
                   help);
     lbl8[6]->setWordWrap(true);
 
+    makeOddsPanel();
     for (QComboBox* list : {Combo7, Combo5, Combo8}) {
         list->setCurrentIndex(0);
         connect(list, &QComboBox::currentIndexChanged, this, &frmCalculator::compute);
@@ -119,6 +130,130 @@ void frmCalculator::compute() {
     SetCaption(lbl8[1], QStringLiteral("Defense   ") + QString::number(stats.defense));
     SetCaption(lbl8[2], QStringLiteral("Speed   ") + QString::number(stats.speed));
     SetCaption(lbl8[3], QStringLiteral("Health   ") + QString::number(stats.health));
+    if (oddsShown_) {
+        startOdds();
+    }
+}
+
+void frmCalculator::makeOddsPanel() {
+    LabelStyle link;
+    link.family = QStringLiteral("MS Sans Serif");
+    link.pointSize = 8.25;
+    // In the free corner between the two help texts.
+    lblOdds = MakeLabel(this, 280, 120, 0, 0, kOddsClosed, link);
+    QFont underlined = lblOdds->font();
+    underlined.setUnderline(true);
+    lblOdds->setFont(underlined);
+    lblOdds->setCursor(Qt::PointingHandCursor);
+    lblOdds->setToolTip(
+        QStringLiteral("The chance to win each tournament, and an arcade fight of the same rank"));
+    connect(lblOdds, &GameLabel::clicked, this, [this] { showOdds(!oddsShown_); });
+
+    const int left = kWidth + 8;
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::VLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setGeometry(kWidth, 8, 2, kHeight - 16);
+    rule->setObjectName(QStringLiteral("oddsRule"));
+
+    LabelStyle name = link;
+    LabelStyle value;
+    value.pointSize = 9.75;
+    value.bold = true;
+    value.alignment = Qt::AlignRight | Qt::AlignTop;
+    for (int fight = 0; fight < kOddsFightCount; ++fight) {
+        const QString caption = fight == kOddsArcadeFight ? QStringLiteral("Arcade, same rank")
+                                                          : QString::fromLatin1(kStageNames.at(fight));
+        lblOddsName[fight] = MakeLabel(this, left, 8 + 16 * fight, 0, 0, caption, name);
+        lblOddsValue[fight] =
+            MakeLabel(this, left + 88, 7 + 16 * fight, kOddsPanelWidth - 100, 16, QString(), value);
+    }
+    LabelStyle note = link;
+    note.color = kWorking;
+    lblOddsNote = MakeLabel(this, left, 154, kOddsPanelWidth - 12, 32,
+                            QStringLiteral("both sides fight as the computer does"), note);
+    lblOddsNote->setWordWrap(true);
+    lblOddsNote->setToolTip(QStringLiteral("Full health, 3 snacks, attack = rank, armor = rank / 3; "
+                                           "the opponents are drawn as the tournaments draw them."));
+
+    oddsPoll_ = new QTimer(this);
+    oddsPoll_->setInterval(kPollMs);
+    connect(oddsPoll_, &QTimer::timeout, this, &frmCalculator::showTally);
+    oddsLimit_ = new QTimer(this);
+    oddsLimit_->setSingleShot(true);
+    oddsLimit_->setInterval(kTimeLimitMs);
+    connect(oddsLimit_, &QTimer::timeout, this, [this] {
+        // Out of time: what is counted so far stands.
+        if (odds_) {
+            odds_->stop();
+        }
+        oddsStopped_ = true;
+        showTally();
+    });
+}
+
+OddsChoice frmCalculator::choice() const {
+    return {trainerPicAt(Combo7->currentIndex()), Combo5->currentIndex() + 1, rankAt(Combo8->currentIndex())};
+}
+
+void frmCalculator::showOdds(bool shown) {
+    oddsShown_ = shown;
+    SetCaption(lblOdds, shown ? kOddsOpen : kOddsClosed);
+    setFixedSize(shown ? kWidth + kOddsPanelWidth : kWidth, kHeight);
+    if (shown) {
+        startOdds();
+        return;
+    }
+    oddsPoll_->stop();
+    oddsLimit_->stop();
+    oddsFinal_ = false;
+    odds_.reset();
+}
+
+void frmCalculator::startOdds() {
+    if (!odds_) {
+        odds_ = std::make_unique<OddsCalculator>();
+    }
+    oddsStopped_ = false;
+    oddsFinal_ = false;
+    // The old choice's numbers go at once; the new ones fill in as batches finish.
+    for (GameLabel* value : lblOddsValue) {
+        value->setTextColor(kWorking);
+        value->setText(QStringLiteral("..."));
+    }
+    const OddsChoice chosen = choice();
+    odds_->start(chosen, OddsSeedFor(chosen));
+    oddsPoll_->start();
+    oddsLimit_->start();
+}
+
+void frmCalculator::showTally() {
+    if (!odds_) {
+        return;
+    }
+    const bool done = oddsStopped_ || odds_->finished();
+    const OddsCalculator::Tally tally = odds_->tally();
+    for (int fight = 0; fight < kOddsFightCount; ++fight) {
+        const OddsEstimate& estimate = tally[fight];
+        GameLabel* value = lblOddsValue[fight];
+        if (estimate.fights == 0) {
+            continue;
+        }
+        value->setTextColor(estimate.settled || done ? GameColor::Black : kWorking);
+        value->setText(QString::number(100 * estimate.chance(), 'f', 1) + QStringLiteral(" % \u00B1 ") +
+                       QString::number(100 * estimate.margin(), 'f', 1));
+    }
+    if (done) {
+        oddsPoll_->stop();
+        oddsLimit_->stop();
+        oddsFinal_ = true;
+    }
+}
+
+void frmCalculator::closeEvent(QCloseEvent* event) {
+    // No thread outlives the window.
+    showOdds(false);
+    QWidget::closeEvent(event);
 }
 
 void ShowCalculator(GameContext& ctx) {
