@@ -5,6 +5,7 @@ set(VORLUND_APP_ID org.vorlund.Vorlund)
 set(VORLUND_INSTALL_DIR lib/vorlund)
 
 install(TARGETS vorlund RUNTIME DESTINATION ${VORLUND_INSTALL_DIR})
+install(TARGETS vorlund_sound_module LIBRARY DESTINATION ${VORLUND_INSTALL_DIR})
 if(TARGET vorlund_board)
   install(TARGETS vorlund_board LIBRARY DESTINATION ${VORLUND_INSTALL_DIR})
 endif()

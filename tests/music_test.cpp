@@ -417,6 +417,30 @@ TEST_F(SdlSoundTest, MusicOffLoadsNoSynthesizer) {
     EXPECT_TRUE(sound.device().playing());
 }
 
+// With nothing to play the mixer is paused: music off, it runs only while an effect sounds.
+TEST_F(SdlSoundTest, TheMixerRunsOnlyWhileSomethingSounds) {
+    game.state().MidiEnabled = 0;
+    SdlSound sound(game.ctx);
+    ASSERT_TRUE(sound.audio().isOpen());
+    EXPECT_FALSE(sound.audio().mixing()) << "nothing to play yet";
+    sound.playEffect(2);
+    EXPECT_TRUE(sound.audio().mixing());
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.effectPlaying(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.audio().mixing(), 2 * SdlSound::kQuietCheckMs + 1000);
+    sound.PlayMusic(2);
+    EXPECT_FALSE(sound.audio().mixing()) << "music off";
+
+    game.state().MidiEnabled = 1;
+    sound.PlayMusic(2);
+    EXPECT_TRUE(sound.audio().mixing());
+    sound.playEffect(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!sound.effectPlaying(), 10000);
+    QTest::qWait(2 * SdlSound::kQuietCheckMs);
+    EXPECT_TRUE(sound.audio().mixing()) << "the music keeps it going";
+    sound.StopMusic();
+    EXPECT_FALSE(sound.audio().mixing());
+}
+
 TEST_F(SdlSoundTest, MissingPieceIsSilent) {
     SdlSound sound(game.ctx);
     sound.PlayMusic(42);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/sound_loader.h"
 #include "app/startup.h"
 #include "platform/display.h"
 #include "platform/folders.h"
@@ -9,6 +10,7 @@
 #include "rules/core/load_sequence.h"
 #include "rules/core/picture_library.h"
 #include "rules/core/saved_games.h"
+#include "rules/core/sound.h"
 #include "rules/tools/map_editor.h"
 #include "rules/world/map_area.h"
 #include "rules/world/map_file.h"
@@ -21,7 +23,10 @@
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
 #include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <set>
 #include <sys/wait.h>
@@ -456,4 +461,103 @@ TEST_F(LoadSequenceTest, AnInstalledGameKeepsThePlayersFilesInTheirOwnFolder) {
     again.state().AreaId = 7;
     ASSERT_TRUE(LoadArea(again.state(), GameFolders(again.ctx), again.random).ok);
     EXPECT_EQ(again.state().MapTiles, editor.map) << "the player's edited map replaces the installed one";
+}
+
+TEST(DeferredSound, KeepsWhatIsAskedUntilTheSoundArrivesThenPassesEverythingOn) {
+    DeferredSound deferred;
+    deferred.playEffect(Effect::Select); // nothing to hear it yet
+    deferred.setVolumes(40, 70);
+    deferred.PlayMusic(Music::Intro);
+    deferred.StopMusic();
+    deferred.PlayMusic(Music::Menu);
+    RecordingSound real;
+    deferred.attach(real);
+    EXPECT_EQ(real.volumes, (std::vector<std::pair<int, int>>{{40, 70}}));
+    EXPECT_EQ(real.music, std::vector<int>{Music::Menu});
+    EXPECT_TRUE(real.effects.empty());
+    deferred.playEffect(Effect::Miss);
+    deferred.StopMusic();
+    EXPECT_EQ(real.effects, std::vector<int>{Effect::Miss});
+    EXPECT_EQ(real.stops, 1);
+
+    // Music stopped before the sound arrived stays stopped.
+    DeferredSound quiet;
+    quiet.PlayMusic(Music::Intro);
+    quiet.StopMusic();
+    RecordingSound later;
+    quiet.attach(later);
+    EXPECT_TRUE(later.music.empty());
+    EXPECT_TRUE(later.volumes.empty());
+}
+
+TEST(SoundModule, AMissingModuleIsReportedByName) {
+    QTemporaryDir dir;
+    SoundLoader loader(dir.filePath(QStringLiteral("vorlund_sound.so")));
+    QSignalSpy loaded(&loader, &SoundLoader::loaded);
+    loader.start();
+    ASSERT_TRUE(loaded.wait(10000));
+    GameContext ctx;
+    EXPECT_EQ(loader.create(ctx), nullptr);
+    EXPECT_TRUE(loader.error().contains(QStringLiteral("vorlund_sound.so"))) << loader.error().toStdString();
+    EXPECT_TRUE(SoundUnavailableMessage(loader.error()).contains(loader.error()));
+}
+
+namespace {
+// The built program in a folder of its own: the program and its sound module copied (it finds its files
+// beside the real program), everything else linked.
+QString StageProgram(const QTemporaryDir& dir) {
+    const QDir built(QStringLiteral(VORLUND_OUT_DIR));
+    for (const QString& name : built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (name == QLatin1String("vorlund") || name == QLatin1String("vorlund_sound.so")) {
+            QFile::copy(built.filePath(name), dir.filePath(name));
+        } else if (!name.endsWith(QLatin1String(".ini")) && !name.endsWith(QLatin1String(".lock")) &&
+                   name != QLatin1String("save")) {
+            QFile::link(built.filePath(name), dir.filePath(name));
+        }
+    }
+    return dir.filePath(QStringLiteral("vorlund"));
+}
+
+QProcessEnvironment HeadlessEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    env.remove(QStringLiteral("DISPLAY"));
+    return env;
+}
+} // namespace
+
+TEST(SoundModule, TheProgramShowsItsFirstWindowBeforeMappingTheSoundLibraries) {
+    QTemporaryDir dir;
+    const QString program = StageProgram(dir);
+    QProcess first;
+    QProcessEnvironment env = HeadlessEnvironment();
+    env.insert(QStringLiteral("VORLUND_FIRST_WINDOW_EXIT"), QStringLiteral("1"));
+    first.setProcessEnvironment(env);
+    first.setWorkingDirectory(dir.path());
+    first.start(program, {QStringLiteral("nores")});
+    ASSERT_TRUE(first.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(first.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(QStringLiteral("first-window "))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("libQt6Widgets")));
+    EXPECT_FALSE(out.contains(QStringLiteral("SDL2"))) << "SDL mapped before the first window";
+    EXPECT_FALSE(out.contains(QStringLiteral("fluidsynth")));
+
+    // Left running, it brings the sound in while the splash is up.
+    QProcess game;
+    game.setProcessEnvironment(HeadlessEnvironment());
+    game.setWorkingDirectory(dir.path());
+    game.start(program, {QStringLiteral("nores")});
+    ASSERT_TRUE(game.waitForStarted());
+    const QString maps = QStringLiteral("/proc/%1/maps").arg(game.processId());
+    bool loaded = false;
+    for (int i = 0; i < 300 && !loaded && game.state() == QProcess::Running; ++i) {
+        QTest::qWait(100);
+        QFile file(maps);
+        loaded = file.open(QIODevice::ReadOnly) && file.readAll().contains("libfluidsynth");
+    }
+    game.kill();
+    game.waitForFinished();
+    EXPECT_TRUE(loaded) << "the sound module was never loaded";
 }

@@ -41,6 +41,12 @@ SdlAudio::SdlAudio() {
         }
     }
     if (open_) {
+        // SDL hands out the ids of opened devices from 2 up; the mixer's is the one running now.
+        for (SDL_AudioDeviceID id = 2; id < 32 && deviceId_ == 0; ++id) {
+            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
+                deviceId_ = id;
+            }
+        }
         Mix_AllocateChannels(1);
         int frequency = 0;
         Uint16 format = 0;
@@ -60,6 +66,16 @@ SdlAudio::~SdlAudio() {
     if (subsystem_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+}
+
+void SdlAudio::setMixing(bool on) {
+    if (deviceId_ != 0) {
+        SDL_PauseAudioDevice(deviceId_, on ? 0 : 1);
+    }
+}
+
+bool SdlAudio::mixing() const {
+    return deviceId_ != 0 && SDL_GetAudioDeviceStatus(deviceId_) == SDL_AUDIO_PLAYING;
 }
 
 QString SdlAudio::driver() const {
@@ -181,6 +197,21 @@ SdlSound::SdlSound(const GameContext& ctx, Synthesis synthesis)
         holder_.check();
         followHolder();
     });
+    quietCheck_.setInterval(kQuietCheckMs);
+    QObject::connect(&quietCheck_, &QTimer::timeout, [this] { pauseWhenQuiet(); });
+    // Nothing plays yet.
+    audio_.setMixing(false);
+}
+
+void SdlSound::pauseWhenQuiet() {
+    if (effectPlaying()) {
+        return; // looked at again shortly
+    }
+    quietCheck_.stop();
+    // Music keeps the mixer running; stopping it comes back here.
+    if (!device_.playing()) {
+        audio_.setMixing(false);
+    }
 }
 
 SdlSound::~SdlSound() {
@@ -197,6 +228,11 @@ void SdlSound::followHolder() {
         tmrmusic.start();
     } else if (!holder_.running()) {
         tmrmusic.stop();
+    }
+    if (device_.playing()) {
+        audio_.setMixing(true);
+    } else {
+        pauseWhenQuiet();
     }
 }
 
@@ -217,7 +253,9 @@ void SdlSound::playEffect(int number) {
     }
     effect_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->constData(), static_cast<int>(bytes->size())), 1);
     if (effect_) {
+        audio_.setMixing(true);
         Mix_PlayChannel(kEffectChannel, effect_, 0);
+        quietCheck_.start();
     }
 }
 

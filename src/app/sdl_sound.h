@@ -28,8 +28,12 @@ public:
     int rate() const { return rate_; }
     // The mixer takes 16-bit stereo, the music hook's format.
     bool hookable() const { return hookable_; }
+    // Runs or pauses the mixer: with nothing to play it does not mix silence.
+    void setMixing(bool on);
+    bool mixing() const;
 
 private:
+    unsigned deviceId_ = 0; // the device SDL_mixer opened
     bool subsystem_ = false;
     bool open_ = false;
     int rate_ = 0;
@@ -97,15 +101,20 @@ public:
     const MusicHolder& holder() const { return holder_; }
     // The effect channel is sounding.
     bool effectPlaying() const;
+    // How often a sounding effect is checked for its end, after which the mixer pauses.
+    static constexpr int kQuietCheckMs = 500;
     QTimer tmrmusic;
 
 private:
     void followHolder();
+    // Pauses the mixer once neither music nor an effect is sounding.
+    void pauseWhenQuiet();
     const GameContext& ctx_;
     SdlAudio audio_;
     SdlMusicDevice device_;
     MusicHolder holder_;
     Mix_Chunk* effect_ = nullptr;
+    QTimer quietCheck_;
 };
 
 // The General MIDI sound font the music is written for.

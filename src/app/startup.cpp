@@ -1,10 +1,10 @@
 #include "app/startup.h"
 
-#include "app/sdl_pads.h"
-#include "app/sdl_sound.h"
+#include "app/sound_loader.h"
 #include "platform/display.h"
 #include "platform/folders.h"
 #include "platform/random.h"
+#include "platform/ui/first_window.h"
 #include "platform/ui/qt_dialogs.h"
 #include "rules/core/extra_settings.h"
 #include "rules/core/game_context.h"
@@ -167,7 +167,8 @@ int Main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vorlund"));
     SystemRandom random;
     QtDialogs dialogs;
-    SdlSound sound(ctx);
+    // The real sound arrives once the splash is up; until then this one keeps what is asked of it.
+    DeferredSound sound;
     Navigator navigator(ctx);
     RegisterScreens(navigator);
     ctx.random = &random;
@@ -185,9 +186,20 @@ int Main(int argc, char** argv) {
     std::atexit(releaseLock);
     sound.setVolumes(extras.musicVolume, extras.effectsVolume);
     FullscreenSwitch fullscreen(PlayerFile(ctx, kExtraSettingsFile), extras.fullscreen);
-    SdlGamePads pads(ctx);
-    ctx.pads = &pads;
     ctx.state.CommandLine = commandLine;
+
+    SoundLoader soundLoader(AppFile(ctx, kSoundModuleName));
+    std::unique_ptr<SoundServices> soundServices;
+    QObject::connect(&soundLoader, &SoundLoader::loaded, &soundLoader, [&] {
+        soundServices = soundLoader.create(ctx);
+        if (!soundServices) {
+            dialogs.messageBox(SoundUnavailableMessage(soundLoader.error()), MsgButtons::Ok,
+                               MsgIcon::Exclamation, QStringLiteral("Vorlund"));
+            return;
+        }
+        sound.attach(soundServices->sound());
+        ctx.pads = &soundServices->pads();
+    });
 
     PictureLibrary pictures;
     ctx.pictures = &pictures;
@@ -202,6 +214,8 @@ int Main(int argc, char** argv) {
     {
         frmSplash splash(ctx);
         navigator.add(ScreenId::Splash, &splash);
+        AfterFirstPaint(splash, [&soundLoader] { soundLoader.start(); });
+        ReportFirstWindowIfAsked(splash, releaseLock);
         dialogs.showModal(splash);
         if (splash.failure()) {
             restoreDisplayIfSwitched();
@@ -212,6 +226,10 @@ int Main(int argc, char** argv) {
 
     navigator.open(ScreenId::Title);
     const int code = QApplication::exec();
+    // The screens are gone; the sound goes before the application object.
+    ctx.pads = nullptr;
+    ctx.sound = nullptr;
+    soundServices.reset();
     restoreDisplayIfSwitched();
     g_restore = {};
     releaseLock();

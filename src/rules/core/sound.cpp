@@ -31,3 +31,45 @@ void PlayFreezeSound(GameContext& ctx) {
 void PlayConnectSound(GameContext& ctx) {
     ctx.sound->playEffect(Effect::Connect);
 }
+
+void DeferredSound::playEffect(int number) {
+    if (target_) {
+        target_->playEffect(number);
+    }
+}
+
+void DeferredSound::PlayMusic(int track) {
+    if (target_) {
+        target_->PlayMusic(track);
+    } else {
+        track_ = track;
+    }
+}
+
+void DeferredSound::StopMusic() {
+    if (target_) {
+        target_->StopMusic();
+    } else {
+        track_ = 0;
+    }
+}
+
+void DeferredSound::setVolumes(int music, int effects) {
+    if (target_) {
+        target_->setVolumes(music, effects);
+        return;
+    }
+    volumesSet_ = true;
+    musicVolume_ = music;
+    effectsVolume_ = effects;
+}
+
+void DeferredSound::attach(Sound& target) {
+    target_ = &target;
+    if (volumesSet_) {
+        target.setVolumes(musicVolume_, effectsVolume_);
+    }
+    if (track_ != 0) {
+        target.PlayMusic(track_);
+    }
+}

@@ -26,6 +26,26 @@ public:
     void setVolumes(int, int) override {}
 };
 
+// Stands in for the sound until the real one arrives (the program loads it once its first window shows):
+// the music asked for meanwhile and the volumes are handed on then; an effect before then is not heard.
+class DeferredSound : public Sound {
+public:
+    void playEffect(int number) override;
+    void PlayMusic(int track) override;
+    void StopMusic() override;
+    void setVolumes(int music, int effects) override;
+    // From now on everything goes to `target`, which first hears the volumes, then the music asked for.
+    void attach(Sound& target);
+    bool attached() const { return target_ != nullptr; }
+
+private:
+    Sound* target_ = nullptr;
+    int track_ = 0; // 0: no music asked for
+    bool volumesSet_ = false;
+    int musicVolume_ = 100;
+    int effectsVolume_ = 100;
+};
+
 // Ten times the longest effect the game ships: room for a player's own, never a flood of memory.
 constexpr qint64 kMaxEffectFileSize = 2 * 1024 * 1024;
 
