@@ -588,3 +588,40 @@ TEST(MapWeather, StepShiftsEveryCloudTheOtherWay) {
         }
     }
 }
+
+TEST(MaskedSprites, TheSharedChickenMasksLeaveNoBlackAroundAnyType) {
+    // A 2 x 1 figure whose shared mask is dark over 3 pixels: the third, pure black, is not the figure.
+    QImage sprite(3, 1, QImage::Format_RGB32);
+    sprite.setPixel(0, 0, qRgb(200, 40, 40));
+    sprite.setPixel(1, 0, qRgb(0, 0, 1));
+    sprite.setPixel(2, 0, qRgb(0, 0, 0));
+    QImage mask(3, 1, QImage::Format_RGB32);
+    mask.fill(qRgb(0, 0, 0));
+    const QImage drawn = MaskedSpriteImage(sprite, mask);
+    EXPECT_EQ(drawn.pixel(0, 0), qRgba(200, 40, 40, 255));
+    EXPECT_EQ(qAlpha(drawn.pixel(1, 0)), 255) << "near-black outlines stay";
+    EXPECT_EQ(qAlpha(drawn.pixel(2, 0)), 0);
+
+    // Every wild chicken step of the game's own art, with the mask the map gives it.
+    const PictureLibrary library;
+    for (int type = 1; type <= 6; ++type) {
+        for (int facing = 0; facing < 4; ++facing) {
+            for (int step = 0; step < 2; ++step) {
+                const SpritePair pair = *WildChickenSprite(type, facing, step);
+                const QImage image = MaskedSpriteImage(library.image(PicGroup::Tiles, pair.sprite),
+                                                       library.image(PicGroup::Tiles, pair.mask));
+                int figure = 0;
+                int blackOpaque = 0;
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        const QRgb p = image.pixel(x, y);
+                        figure += qAlpha(p) == 255 ? 1 : 0;
+                        blackOpaque += qAlpha(p) == 255 && (p & 0xffffff) == 0 ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(figure, 100) << type << " " << facing << " " << step;
+                EXPECT_EQ(blackOpaque, 0) << type << " " << facing << " " << step;
+            }
+        }
+    }
+}

@@ -28,3 +28,19 @@ std::optional<SpritePair> WildChickenSprite(int type, int facing, int step) {
     const SpriteFrame f = kChickenFrames[static_cast<std::size_t>(facing)][step != 0 ? 1 : 0];
     return SpritePair{first + f.sprite, f.mask};
 }
+
+QImage MaskedSpriteImage(const QImage& sprite, const QImage& mask) {
+    QImage out = sprite.convertToFormat(QImage::Format_ARGB32);
+    if (mask.size() != sprite.size()) {
+        return out;
+    }
+    const QImage m = mask.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const auto* maskRow = reinterpret_cast<const QRgb*>(m.constScanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            row[x] = FigurePixel(row[x], maskRow[x]) ? (row[x] | 0xff000000u) : 0u;
+        }
+    }
+    return out;
+}

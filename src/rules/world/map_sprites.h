@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <optional>
 
 // A walking picture and its mask, both numbers of the Tiles group.
@@ -16,3 +17,14 @@ int TrainerBlockStart(int trainerPic);
 std::optional<SpritePair> HeroSprite(int trainerPic, int facing, int step);
 // The wild chicken's picture pair for type 1..6; nothing for another type or facing.
 std::optional<SpritePair> WildChickenSprite(int type, int facing, int step);
+
+// Whether a sprite's pixel belongs to the figure: its mask is dark there and it is not pure black. The wild
+// chickens' masks are shared by all six types, so a mask can be dark where one type's own shape has
+// already ended; pure black is never part of a figure.
+inline bool FigurePixel(QRgb sprite, QRgb mask) {
+    return (sprite & 0xffffffu) != 0 && qGray(mask) <= 127;
+}
+
+// The sprite with everything outside its figure transparent, for drawing over any picture exactly as the
+// map draws it.
+QImage MaskedSpriteImage(const QImage& sprite, const QImage& mask);

@@ -90,10 +90,8 @@ void MapRenderer::drawMasked(QImage& view, SpritePair pair, int px, int py) cons
         const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
         const auto* s = reinterpret_cast<const QRgb*>(sprite.constScanLine(y));
         for (int x = clip.x0; x < clip.x1; ++x) {
-            // The wild chickens' masks are shared by all six types; pure black is never part of a
-            // figure, so the scene stays wherever a type's own shape ends.
-            if ((s[x] & 0xffffff) != 0) {
-                to[x] = (to[x] & m[x]) | s[x];
+            if (FigurePixel(s[x], m[x])) {
+                to[x] = s[x];
             }
         }
     }

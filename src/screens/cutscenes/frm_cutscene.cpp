@@ -4,30 +4,21 @@
 #include "platform/ui/widgets.h"
 #include "rules/core/game_context.h"
 #include "rules/core/picture_library.h"
+#include "rules/world/map_sprites.h"
 
 #include <QTimer>
 
 namespace {
 // Wild chicken sprites 99..146 come in blocks of eight; each step of the block has its mask (white where
-// the ground shows through), as the map draws them.
+// the ground shows through), drawn exactly as the map draws them.
 constexpr int kFirstChickenSprite = 99;
 constexpr int kLastChickenSprite = 146;
 constexpr std::array<int, 8> kChickenMasks{69, 70, 67, 68, 74, 73, 71, 72};
 
 QPixmap maskedChicken(const PictureLibrary& pictures, int index) {
-    QImage sprite = pictures.image(PicGroup::Tiles, index).convertToFormat(QImage::Format_ARGB32);
-    const QImage mask = pictures.image(PicGroup::Tiles, kChickenMasks[(index - kFirstChickenSprite) % 8]);
-    if (mask.size() != sprite.size()) {
-        return QPixmap::fromImage(sprite);
-    }
-    for (int y = 0; y < sprite.height(); ++y) {
-        for (int x = 0; x < sprite.width(); ++x) {
-            if (qGray(mask.pixel(x, y)) > 127) {
-                sprite.setPixel(x, y, qRgba(0, 0, 0, 0));
-            }
-        }
-    }
-    return QPixmap::fromImage(sprite);
+    return QPixmap::fromImage(
+        MaskedSpriteImage(pictures.image(PicGroup::Tiles, index),
+                          pictures.image(PicGroup::Tiles, kChickenMasks[(index - kFirstChickenSprite) % 8])));
 }
 
 QPixmap pictureOf(const GameContext& ctx, PicGroup group, int index) {
