@@ -14,7 +14,7 @@ constexpr int kTown = 6;
 constexpr int kCastle = 7;
 constexpr int kRuins = 10;
 
-// Chicken sprites of the `Tiles` group: a dark chicken and a sky chicken, facing down.
+// Chicken sprites of the `Tiles` group: a dark chicken (also Kan's new one) and a sky chicken, facing down.
 constexpr int kDarkChicken = 135;
 constexpr int kSkyChicken = 126;
 
@@ -51,8 +51,10 @@ std::vector<IntroScene> makeScenes() {
         {kDesert,
          {{0, img9, Pic::Kan}, {1, img9, Pic::Marlee}, {2, Tiles, kDarkChicken}},
          {
-             Say(Pic::Kan, "Marlee, look at him!  The rarest chicken in Vorlund, and he is all mine."),
-             Say(Pic::Marlee, "He's beautiful, Kan.  But he is the same one that lost to Myst last year."),
+             Say(Pic::Kan, "Marlee, look at him!  A dark chicken from the caves, fast as a shadow, and he is "
+                           "all mine."),
+             Say(Pic::Marlee,
+                 "He's beautiful, Kan.  But last year you had a demon, and Myst still beat you."),
              Say(Pic::Marlee, "Everyone says you nearly had her.  Nearly."),
              Say(Pic::Kan, "One more hit!  That's all I needed.  This year it won't even be close."),
              Say(Pic::Kan, "I'm going to be the best fighter of chickens there ever was!"),
