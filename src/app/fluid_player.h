@@ -26,7 +26,9 @@ struct SynthSettings {
     int polyphony = 96;
     bool reverb = true;
     bool chorus = false;
-    double gain = 0.5;
+    // The pieces are mixed to one loudness a little under it (their channel volumes); this brings them to
+    // -20 LUFS, measured through this player (tests/music_loudness_test.cpp).
+    double gain = 0.8;
     bool halfRate = true;
 };
 

@@ -175,7 +175,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
     static const std::vector<PieceSpec> pieces = {
         // Heroic and expectant: horn over pulsing strings, a march underneath.
         {.number = 1, .title = "Prologue", .tempo = 100, .beats = 4, .tonic = 2, .mode = Mode::Major,
-         .melodyLow = 55, .melodyHigh = 79, .harmonyLow = 48, .harmonyHigh = 70, .legato = 95, .reverb = 70, .volume = 70,
+         .melodyLow = 55, .melodyHigh = 79, .harmonyLow = 48, .harmonyHigh = 70, .legato = 95, .reverb = 70, .volume = 68,
          .front = 8, .spread = 120, .chorus = 40,
          .band = {60, 48, 52, 43, "X-x-x-x-X-x-x-x-", "R-------5-------", &kMarch},
          .form = {{'I', "I | bVII | IV | V", 1},
@@ -188,7 +188,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
         // The main theme: trumpet tune over piano, synth strings and a pop groove. The title plays it for as
         // long as the player sits there, so its pad is the light two-layer strings.
         {.number = 2, .title = "Main Theme", .tempo = 120, .beats = 4, .tonic = 7, .mode = Mode::Major,
-         .melodyLow = 62, .melodyHigh = 86, .reverb = 45, .volume = 90, .front = 6, .chorus = 20,
+         .melodyLow = 62, .melodyHigh = 86, .reverb = 45, .volume = 80, .front = 6, .chorus = 20,
          .band = {56, 0, 50, 33, "X--x--x-X--x--x-", "R--r--r-R--r-5-A", &kPop},
          .form = {{'I', "I | IV | I | V", 1},
                   {'A', "I | V | vi | IV | I | V | IV | I", 2},
@@ -200,7 +200,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 2},
         // Cheerful and easy: flute and strummed guitar on a swung brush groove.
         {.number = 3, .title = "Town", .tempo = 100, .beats = 4, .tonic = 5, .mode = Mode::Major, .swing = 70,
-         .strum = true, .melodyLow = 65, .melodyHigh = 91, .harmonyLow = 50, .harmonyHigh = 72, .reverb = 40, .volume = 110,
+         .strum = true, .melodyLow = 65, .melodyHigh = 91, .harmonyLow = 50, .harmonyHigh = 72, .reverb = 40, .volume = 89,
          .front = -4, .spread = 70, .chorus = 15,
          .band = {73, 25, -1, 32, "D---d-u-D---d-u-", "R---5---R---A---", &kLightSwing},
          .form = {{'I', "I | V", 1},
@@ -213,7 +213,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 3},
         // Desert: oboe in the phrygian dominant mode over pizzicato and hand drums.
         {.number = 4, .title = "Desert", .tempo = 132, .beats = 4, .tonic = 2, .mode = Mode::PhrygianDominant,
-         .melodyLow = 62, .melodyHigh = 86, .reverb = 55, .front = 4, .drumLevel = 8, .spread = 130, .chorus = 10,
+         .melodyLow = 62, .melodyHigh = 86, .reverb = 55, .volume = 72, .front = 4, .drumLevel = 8, .spread = 130, .chorus = 10,
          .band = {68, 45, 49, 33, "X.x...x.X...x...", "R..r..R.R..r.5..", &kDesert},
          .form = {{'A', "I | bII | I | bII | iv | bII | I | I", 2, 3},
                   {'A', "I | bII | I | bII | iv | bII | I | I", 3, 3},
@@ -223,7 +223,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 4},
         // Arctic: a fast minor waltz, glockenspiel over synth strings and a choir pad.
         {.number = 5, .title = "Arctic", .tempo = 168, .beats = 3, .tonic = 11, .mode = Mode::Minor,
-         .melodyLow = 71, .melodyHigh = 96, .harmonyLow = 54, .harmonyHigh = 76, .legato = 70, .reverb = 80, .volume = 110,
+         .melodyLow = 71, .melodyHigh = 96, .harmonyLow = 54, .harmonyHigh = 76, .legato = 70, .reverb = 80, .volume = 93,
          .front = -2, .spread = 140, .chorus = 60,
          .band = {9, 50, 91, 38, "....x---x---", "R-------5---", &kWaltz},
          .form = {{'A', "i | i | bVI | bVI | iv | iv | V | V | i | i | bVI | bVI | iv | V | i | i", 2, 2},
@@ -233,7 +233,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 5},
         // Plains: mixolydian fiddle over a strummed guitar and a train beat.
         {.number = 6, .title = "Plains", .tempo = 144, .beats = 4, .tonic = 7, .mode = Mode::Mixolydian,
-         .strum = true, .melodyLow = 62, .melodyHigh = 88, .reverb = 40, .volume = 105, .front = 10, .spread = 90, .chorus = 5,
+         .strum = true, .melodyLow = 62, .melodyHigh = 88, .reverb = 40, .volume = 74, .front = 10, .spread = 90, .chorus = 5,
          .band = {110, 25, -1, 34, "D-u-D-u-D-u-D-u-", "R---5---R---5---", &kTrain},
          .form = {{'A', "I | bVII | IV | I | I | bVII | IV V | I", 2, 3},
                   {'A', "I | bVII | IV | I | I | bVII | IV V | I", 3, 3},
@@ -244,7 +244,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 6},
         // Forest: dorian pan flute over arpeggiated nylon guitar, toms and shakers.
         {.number = 7, .title = "Forest", .tempo = 138, .beats = 3, .tonic = 9, .mode = Mode::Dorian,
-         .melodyLow = 67, .melodyHigh = 91, .reverb = 75, .drumLevel = 10, .spread = 150, .chorus = 45,
+         .melodyLow = 67, .melodyHigh = 91, .reverb = 75, .volume = 76, .drumLevel = 10, .spread = 150, .chorus = 45,
          .band = {75, 24, 89, 35, "0-1-2-3-2-1-", "R-----5---A-", &kTribal3},
          .form = {{'A', "i | IV | bIII | IV | i | bVII | IV | i", 2, 2},
                   {'B', "bVII | IV | i | i | bVII | IV | v | v", 3, 3},
@@ -255,7 +255,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 7},
         // Underground: phrygian marimba echoing over a bowed pad and a half-time beat.
         {.number = 8, .title = "Underground", .tempo = 138, .beats = 4, .tonic = 1, .mode = Mode::Phrygian,
-         .melodyLow = 60, .melodyHigh = 84, .harmonyLow = 49, .harmonyHigh = 72, .legato = 75, .reverb = 90, .volume = 105,
+         .melodyLow = 60, .melodyHigh = 84, .harmonyLow = 49, .harmonyHigh = 72, .legato = 75, .reverb = 90, .volume = 89,
          .front = 6, .drumLevel = 12, .spread = 120, .chorus = 35,
          .band = {12, 46, 92, 39, "0.1.2.1.3.1.2.1.", "R.rr..r.R.rr.rA.", &kCave},
          .form = {{'A', "i | bII | i | bII | iv | bVI | bII | i", 2, 3},
@@ -266,7 +266,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 8},
         // Volcano: distorted guitar lead, chugging power chords, double kick.
         {.number = 9, .title = "Volcano", .tempo = 152, .beats = 4, .tonic = 4, .mode = Mode::HarmonicMinor,
-         .powerChords = true, .melodyLow = 57, .melodyHigh = 83, .harmonyLow = 40, .harmonyHigh = 64, .reverb = 35,
+         .powerChords = true, .melodyLow = 57, .melodyHigh = 83, .harmonyLow = 40, .harmonyHigh = 64, .reverb = 35, .volume = 72,
          .front = 2, .drumLevel = 10, .spread = 80, .chorus = 5,
          .band = {30, 29, 52, 34, "X.x.x.x.X.x.x.x.", "R.r.r.r.R.r.r.r.", &kMetal},
          .form = {{'A', "i | bVI | bVII | i | i | bVI | iv | V", 3, 2},
@@ -278,7 +278,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 9},
         // Town championship: a festival; alto sax, electric piano stabs, slap bass, disco beat.
         {.number = 10, .title = "Town Championship", .tempo = 138, .beats = 4, .tonic = 10, .mode = Mode::Major,
-         .melodyLow = 60, .melodyHigh = 84, .reverb = 30, .front = 8, .drumLevel = 6, .spread = 110, .chorus = 50,
+         .melodyLow = 60, .melodyHigh = 84, .reverb = 30, .volume = 72, .front = 8, .drumLevel = 6, .spread = 110, .chorus = 50,
          .band = {65, 4, 50, 36, "..X-..x-..X-..x-", "R.rO..r.R.rO.r5.", &kDisco},
          .form = {{'A', "Imaj7 | vi7 | ii7 | V7 | Imaj7 | vi7 | IV | V7", 2, 2},
                   {'B', "IV | V | iii7 | vi7 | ii7 | V7 | IV | V7", 3, 3},
@@ -289,7 +289,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 10},
         // Castle, the final: the fastest and fullest; brass over racing strings, organ and double kick.
         {.number = 11, .title = "Castle", .tempo = 168, .beats = 4, .tonic = 2, .mode = Mode::HarmonicMinor,
-         .melodyLow = 62, .melodyHigh = 86, .harmonyLow = 50, .harmonyHigh = 74, .reverb = 70, .volume = 90,
+         .melodyLow = 62, .melodyHigh = 86, .harmonyLow = 50, .harmonyHigh = 74, .reverb = 70, .volume = 78,
          .front = 4, .spread = 100, .chorus = 25,
          .band = {61, 48, 19, 34, "0123212301232123", "R.O.r.o.R.O.r.o.", &kEpic},
          .form = {{'A', "i | bVI | iv | V | i | bVI | bII | V", 3, 2},
@@ -301,7 +301,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 111},
         // Hills: a swung jig; bagpipe over accordion off-beats and tom rolls.
         {.number = 12, .title = "Hills", .tempo = 168, .beats = 3, .tonic = 9, .mode = Mode::Major, .swing = 80,
-         .melodyLow = 62, .melodyHigh = 81, .reverb = 45, .front = 10, .drumLevel = -6, .spread = 60, .chorus = 10,
+         .melodyLow = 62, .melodyHigh = 81, .reverb = 45, .volume = 73, .front = 10, .drumLevel = -6, .spread = 60, .chorus = 10,
          .band = {109, 21, 49, 32, "..x-..x-..x-", "R-----5---A-", &kJig3},
          .form = {{'A', "I | IV | I | V | I | IV | V | I", 2, 3},
                   {'A', "I | IV | I | V | I | IV | V | I", 3, 3},
@@ -312,7 +312,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 12},
         // Wastelands: slow and heavy; saw lead, power-chord stabs, a sweeping pad.
         {.number = 13, .title = "Wastelands", .tempo = 126, .beats = 4, .tonic = 6, .mode = Mode::Minor,
-         .powerChords = true, .melodyLow = 57, .melodyHigh = 81, .harmonyLow = 42, .harmonyHigh = 64, .reverb = 60,
+         .powerChords = true, .melodyLow = 57, .melodyHigh = 81, .harmonyLow = 42, .harmonyHigh = 64, .reverb = 60, .volume = 82,
          .front = 4, .drumLevel = 8, .spread = 130, .chorus = 20,
          .band = {81, 29, 95, 38, "X.x.x.X.x.x.X.x.", "R.r.r.R.r.r.R.rA", &kHeavy},
          .form = {{'A', "i | i | bVI | bVII | i | i | bII | bII", 2, 3},
@@ -323,7 +323,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 13},
         // Ruins: an old, five-note tune on koto over harp, choir and temple drums.
         {.number = 14, .title = "Ruins", .tempo = 132, .beats = 4, .tonic = 2, .mode = Mode::Minor, .pentatonic = true,
-         .melodyLow = 62, .melodyHigh = 88, .legato = 80, .reverb = 75, .front = 6, .drumLevel = 8, .spread = 140, .chorus = 40,
+         .melodyLow = 62, .melodyHigh = 88, .legato = 80, .reverb = 75, .volume = 76, .front = 6, .drumLevel = 8, .spread = 140, .chorus = 40,
          .band = {107, 46, 52, 43, "0121232143212321", "R-.r-.R-5-.r-.5-", &kRuins},
          .form = {{'A', "i | bVII | bVI | bVII | i | bVII | iv | i", 2, 3},
                   {'A', "i | bVII | bVI | bVII | i | bVII | iv | i", 3, 3},
@@ -333,7 +333,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 14},
         // Bridge: tense and driving; violin over galloping strings, horns and a rock beat.
         {.number = 15, .title = "Bridge", .tempo = 150, .beats = 4, .tonic = 7, .mode = Mode::HarmonicMinor,
-         .melodyLow = 62, .melodyHigh = 91, .reverb = 45, .volume = 78, .front = 6, .spread = 110, .chorus = 15,
+         .melodyLow = 62, .melodyHigh = 91, .reverb = 45, .volume = 68, .front = 6, .spread = 110, .chorus = 15,
          .band = {40, 48, 60, 33, "X.xxX.xxX.xxX.xx", "R.RrR.RrR.RrR.Rr", &kRock},
          .form = {{'A', "i | iv | bVII | bIII | bVI | iio | V | V", 3, 3},
                   {'A', "i | iv | bVII | bIII | bVI | iio | V | i", 3, 3},
@@ -345,7 +345,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 15},
         // Ending: the main theme as a brass fanfare, then slower and warm on flute and piano.
         {.number = 16, .title = "Ending", .tempo = 112, .beats = 4, .tonic = 0, .mode = Mode::Major,
-         .melodyLow = 60, .melodyHigh = 86, .reverb = 70,
+         .melodyLow = 60, .melodyHigh = 86, .reverb = 70, .volume = 92,
          .band = {56, 61, 48, 58, "X--x--x-X-------", "R---5---R---5---", &kMarch},
          .altBand = {73, 0, 89, 32, "0-1-2-3-4-3-2-1-", "R-------5---A---", &kBallad},
          .form = {{'I', "I | IV | I | V", 2},
@@ -358,7 +358,7 @@ const std::vector<PieceSpec>& pieceSpecs() {
          .seed = 16, .ends = true},
         // Wild areas: setting out; clarinet over string stabs, horns, tuba and a galloping beat.
         {.number = 17, .title = "Wilds", .tempo = 116, .beats = 4, .tonic = 4, .mode = Mode::Major,
-         .melodyLow = 60, .melodyHigh = 86, .reverb = 55, .volume = 80, .front = 2, .spread = 120, .chorus = 30,
+         .melodyLow = 60, .melodyHigh = 86, .reverb = 55, .volume = 83, .front = 2, .spread = 120, .chorus = 30,
          .band = {71, 48, 60, 58, "X-.x-.x-X-.x-.x-", "R---5---R---5-A-", &kAdventure},
          .form = {{'I', "I | bVII", 1},
                   {'A', "I | IV | vi | V | I | IV | ii | V", 2, 2},
