@@ -182,7 +182,17 @@ QSize PictureLibrary::entrySize(PicGroup group) {
 }
 
 PictureLibrary::PictureLibrary() {
-    backdrop_.load(QStringLiteral(":/art/backdrop.png"));
+    // Read as the PNG it is: probing for its format would load every image plug-in before the splash.
+    QImageReader reader(QStringLiteral(":/art/backdrop.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    backdrop_ = reader.read();
+}
+
+void PictureLibrary::loadBuiltIn() const {
+    if (builtInLoaded_) {
+        return;
+    }
+    builtInLoaded_ = true;
     for (PicGroup group : {PicGroup::Tiles, PicGroup::img, PicGroup::img8, PicGroup::img9, PicGroup::Image4,
                            PicGroup::arm, PicGroup::weapon, PicGroup::standing}) {
         const SheetLayout layout = sheetFor(group);
@@ -206,6 +216,7 @@ PictureLibrary::PictureLibrary() {
 }
 
 const QImage& PictureLibrary::image(PicGroup group, int n) const {
+    loadBuiltIn();
     const auto it = images_.constFind(key(group, n));
     return it == images_.constEnd() ? nullImage() : *it;
 }
@@ -229,6 +240,7 @@ const QPixmap& PictureLibrary::pixmap(PicGroup group, int n) const {
 }
 
 void PictureLibrary::replace(PicGroup group, int n, const QImage& picture) {
+    loadBuiltIn();
     images_.insert(key(group, n), picture);
     pixmaps_.remove(key(group, n));
 }
@@ -241,6 +253,7 @@ const QPixmap& PictureLibrary::backdropPixmap() const {
 }
 
 const QImage& PictureLibrary::extra(const QString& name) const {
+    loadBuiltIn();
     const auto it = extras_.constFind(name);
     return it == extras_.constEnd() ? nullImage() : *it;
 }

@@ -26,7 +26,8 @@ enum class PicGroup {
 // Every picture the game draws, loaded once and shared by every screen.
 class PictureLibrary {
 public:
-    // Loads the built-in pictures compiled into the program.
+    // The built-in pictures compiled into the program. Only the backdrop is read at once; the sheets are cut
+    // when a picture is first asked for, so the splash (the backdrop alone) is on screen before that work.
     PictureLibrary();
 
     static std::span<const int> entries(PicGroup group);
@@ -52,9 +53,11 @@ public:
 
 private:
     static int key(PicGroup group, int n) { return static_cast<int>(group) * 1000 + n; }
+    void loadBuiltIn() const;
     QImage backdrop_;
-    QHash<int, QImage> images_;
-    QHash<QString, QImage> extras_;
+    mutable bool builtInLoaded_ = false;
+    mutable QHash<int, QImage> images_;
+    mutable QHash<QString, QImage> extras_;
     mutable QHash<int, QPixmap> pixmaps_;
     mutable QPixmap backdropPixmap_;
 };
