@@ -119,6 +119,37 @@ TEST(MidiSequencer, ALoopingPieceGoesOnAtFrameZeroOnTheFrameAfterItsLast) {
     EXPECT_FALSE(sequencer.ended());
 }
 
+// An introduction (note 60) before a "loop" marker plays once; the body (note 62) loops from the marker.
+TEST(MidiSequencer, ALoopMarkerPlaysTheIntroductionOnce) {
+    // At 120 bpm (the default tempo) a quarter of 480 ticks is 0.5 s: intro 0..0.5 s, body 0.5..1 s.
+    const QByteArray withMarker = QByteArray("\x83\x60\xFF\x06\x04loop", 9) + kEnd; // the marker at tick 480
+    const QByteArray notes = QByteArray("\x00\x90\x3C\x40", 4) + QByteArray("\x83\x60\x80\x3C\x00", 5) +
+                             QByteArray("\x00\x90\x3E\x40", 4) + QByteArray("\x83\x60\x80\x3E\x00", 5) + kEnd;
+    const auto song = ParseMidiSong(twoTrackFile(withMarker, notes));
+    ASSERT_TRUE(song.has_value());
+    EXPECT_DOUBLE_EQ(song->seconds, 1.0);
+    EXPECT_DOUBLE_EQ(song->loopSeconds, 0.5);
+
+    MidiSequencer sequencer(1000);
+    sequencer.start(std::make_shared<const MidiSong>(*song), true);
+    RecordingSink sink;
+    sequencer.advance(2200, sink);
+    std::vector<std::pair<std::int64_t, int>> noteOn;
+    for (const Heard& h : sink.heard) {
+        if (h.status == 0x90) {
+            noteOn.emplace_back(h.frame, h.key);
+        }
+    }
+    // The body comes round every 0.5 s with no gap: 1000 frames of the first pass, then 500 a round.
+    EXPECT_EQ(noteOn, (std::vector<std::pair<std::int64_t, int>>{
+                          {0, 60}, {500, 62}, {1000, 62}, {1500, 62}, {2000, 62}}));
+    EXPECT_EQ(sink.rendered, 2200);
+
+    // A marker with other text, or none, loops the whole piece.
+    const QByteArray other = QByteArray("\x83\x60\xFF\x06\x04LOOP", 9) + kEnd;
+    EXPECT_DOUBLE_EQ(ParseMidiSong(twoTrackFile(other, notes))->loopSeconds, 0.0);
+}
+
 TEST(MidiSequencer, APieceThatDoesNotLoopEndsAndThenRendersSilence) {
     MidiSequencer sequencer(1000);
     sequencer.start(heldNote(0.5, 0), false);

@@ -12,8 +12,16 @@
 namespace {
 constexpr int kRate = 44100;
 
-// One whole pass of a piece through the game's own player (its synthesizer settings and sound font).
-std::vector<std::int16_t> RenderPiece(int piece) {
+struct Rendered {
+    std::vector<std::int16_t> sound; // interleaved stereo
+    std::size_t pass = 0;            // frames in the first pass, up to the loop
+    double loopSeconds = 0;
+    bool loops = false;
+};
+
+// One whole pass of a piece and `extra` seconds after it, through the game's own player (its synthesizer
+// settings and sound font).
+Rendered RenderPiece(int piece, double extra) {
     FluidPlayer player(kRate, true, MusicSoundFont(QStringLiteral(VORLUND_OUT_DIR)), SynthSettings{},
                        kMusicSoundFont);
     EXPECT_TRUE(player.waitUntilReady());
@@ -21,14 +29,23 @@ std::vector<std::int16_t> RenderPiece(int piece) {
     auto song =
         ParseMidiSong(QByteArray(reinterpret_cast<const char*>(midi.data()), static_cast<int>(midi.size())));
     EXPECT_TRUE(song.has_value());
-    const double seconds = song ? song->seconds : 0;
+    Rendered out;
+    out.pass = song ? static_cast<std::size_t>(player.rate() * song->seconds) : 0;
+    out.loopSeconds = song ? song->loopSeconds : 0;
     player.play(std::make_shared<const MidiSong>(std::move(*song)), true);
-    std::vector<std::int16_t> out(2 * static_cast<std::size_t>(seconds * kRate));
+    out.sound.resize(2 * (out.pass + static_cast<std::size_t>(extra * kRate)));
     constexpr int kBlock = 2048;
-    for (std::size_t done = 0; done + kBlock <= out.size() / 2; done += kBlock) {
-        player.render(out.data() + 2 * done, kBlock);
+    for (std::size_t done = 0; done + kBlock <= out.sound.size() / 2; done += kBlock) {
+        player.render(out.sound.data() + 2 * done, kBlock);
     }
+    out.loops = !player.ended();
     return out;
+}
+
+// The loudness of `seconds` of sound from frame `from`.
+double LoudnessOf(const std::vector<std::int16_t>& sound, std::size_t from, double seconds) {
+    const auto begin = sound.begin() + static_cast<std::ptrdiff_t>(2 * from);
+    return IntegratedLoudness({begin, begin + static_cast<std::ptrdiff_t>(2 * seconds * kRate)}, kRate);
 }
 } // namespace
 
@@ -44,16 +61,31 @@ TEST(Loudness, ASineReadsAsTheStandardSays) {
     EXPECT_LE(IntegratedLoudness(std::vector<std::int16_t>(2 * kRate), kRate), -70.0);
 }
 
-TEST(Loudness, EveryPieceIsAtTheSameLevel) {
+// Every piece at one loudness, and no dip where a piece goes round: a piece with an introduction plays it
+// once and loops back to its first tune.
+TEST(Loudness, EveryPieceIsAtTheSameLevelAndLoopsWithoutADip) {
     if (!QFile::exists(kMusicSoundFont)) {
         GTEST_SKIP() << "no General MIDI sound font";
     }
+    constexpr double kAround = 3.0; // seconds either side of the loop
+    int introductions = 0;
     for (int piece : soundgen::pieceNumbers()) {
         SCOPED_TRACE(piece);
-        const std::vector<std::int16_t> sound = RenderPiece(piece);
-        EXPECT_NEAR(IntegratedLoudness(sound, kRate), -20.0, 1.0);
+        const Rendered r = RenderPiece(piece, kAround);
+        const std::vector<std::int16_t> pass(r.sound.begin(),
+                                             r.sound.begin() + static_cast<std::ptrdiff_t>(2 * r.pass));
+        EXPECT_NEAR(IntegratedLoudness(pass, kRate), -20.0, 1.0);
         // Brought up to the level, no piece reaches full scale.
-        const auto [low, high] = std::minmax_element(sound.begin(), sound.end());
+        const auto [low, high] = std::minmax_element(r.sound.begin(), r.sound.end());
         EXPECT_LT(std::max(-static_cast<int>(*low), static_cast<int>(*high)), 32000);
+        introductions += r.loopSeconds > 0 ? 1 : 0;
+        if (!r.loops) {
+            continue; // the ending's piece plays once
+        }
+        const double before =
+            LoudnessOf(r.sound, r.pass - static_cast<std::size_t>(kAround * kRate), kAround);
+        const double after = LoudnessOf(r.sound, r.pass, kAround);
+        EXPECT_NEAR(after, before, 3.0) << "the level round the loop";
     }
+    EXPECT_GE(introductions, 3) << "the pieces that open with an introduction loop past it";
 }

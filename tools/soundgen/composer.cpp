@@ -959,6 +959,9 @@ std::vector<std::uint8_t> Composer::midi() const {
             conductor.tempo(tickOf(s.startBar * barSteps_), tempo);
         }
     }
+    // A looping piece plays its introduction once: the player goes back to the first tune.
+    if (!spec_.ends && sections_.size() > 1 && sections_.front().spec->theme == 'I')
+        conductor.marker(tickOf(sections_[1].startBar * barSteps_), "loop");
     if (spec_.ends) {
         // Broaden into the final chord.
         const int penultimate = (totalBars_ - 2) * barSteps_;

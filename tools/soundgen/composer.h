@@ -76,7 +76,7 @@ struct PieceSpec {
     // sixteenths and its step in the scale ("4", "2+1", "8-2"), "r4" a rest, '|' ends a bar.
     std::map<char, const char*> motifs{};
     std::uint32_t seed = 1;
-    bool ends = false; // the one piece that ends; every other piece loops back to its first bar
+    bool ends = false; // the one piece that ends; every other piece loops, past its introduction
 };
 
 const std::vector<PieceSpec>& pieceSpecs();

@@ -69,6 +69,13 @@ void MidiTrack::name(std::string_view text) {
     add(0, 0, std::move(b));
 }
 
+void MidiTrack::marker(int tick, std::string_view text) {
+    std::vector<std::uint8_t> b = {0xFF, 0x06};
+    putVariableLength(b, static_cast<std::uint32_t>(text.size()));
+    b.insert(b.end(), text.begin(), text.end());
+    add(tick, 0, std::move(b));
+}
+
 void MidiTrack::tempo(int tick, double beatsPerMinute) {
     const auto micros = static_cast<std::uint32_t>(std::lround(60000000.0 / beatsPerMinute));
     add(tick, 0,

@@ -14,6 +14,8 @@ public:
     void program(int tick, int channel, int program);
     void control(int tick, int channel, int controller, int value);
     void name(std::string_view text);
+    // A Marker meta event ("loop": where a looping player goes back to).
+    void marker(int tick, std::string_view text);
     void tempo(int tick, double beatsPerMinute);
     void timeSignature(int tick, int beats, int beatUnit);
     void keySignature(int tick, int sharps, bool minor);

@@ -12,6 +12,7 @@ void MidiSequencer::start(std::shared_ptr<const MidiSong> song, bool loop) {
     loop_ = loop;
     ended_ = false;
     length_ = 0;
+    loopStart_ = 0;
     if (!song_) {
         return;
     }
@@ -20,6 +21,7 @@ void MidiSequencer::start(std::shared_ptr<const MidiSong> song, bool loop) {
         frames_.push_back(std::llround(e.seconds * rate_));
     }
     length_ = std::llround(song_->seconds * rate_);
+    loopStart_ = std::clamp<std::int64_t>(std::llround(song_->loopSeconds * rate_), 0, length_);
 }
 
 void MidiSequencer::stop() {
@@ -43,8 +45,10 @@ void MidiSequencer::advance(int frames, MidiSink& sink) {
                 ended_ = true;
                 continue;
             }
-            position_ = 0;
-            next_ = 0;
+            // Back to the loop point: its events (and those after) play again, an introduction does not.
+            position_ = loopStart_;
+            next_ = static_cast<std::size_t>(std::lower_bound(frames_.begin(), frames_.end(), loopStart_) -
+                                             frames_.begin());
             ++loops_;
             continue;
         }

@@ -16,7 +16,8 @@ public:
 };
 
 // Plays a MidiSong in sample frames. Each message falls on the frame its time gives at the output rate, and
-// a looping piece goes on at frame 0 on the very frame after its last one, so the loop has no gap.
+// a looping piece goes on at its loop point (frame 0, or the piece's "loop" marker) on the very frame after
+// its last one, so the loop has no gap.
 class MidiSequencer {
 public:
     explicit MidiSequencer(int rate) : rate_(rate) {}
@@ -31,7 +32,7 @@ public:
     // The piece played to its end and does not loop.
     bool ended() const { return ended_; }
     int rate() const { return rate_; }
-    // Length and position of the piece in frames; the position starts again at 0 on every loop.
+    // Length and position of the piece in frames; on every loop the position goes back to the loop point.
     std::int64_t length() const { return length_; }
     std::int64_t position() const { return position_; }
     int loops() const { return loops_; }
@@ -43,6 +44,7 @@ private:
     std::size_t next_ = 0;
     std::int64_t length_ = 0;
     std::int64_t position_ = 0;
+    std::int64_t loopStart_ = 0;
     int loops_ = 0;
     bool loop_ = false;
     bool ended_ = false;

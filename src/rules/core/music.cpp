@@ -138,7 +138,8 @@ struct TickEvent {
 // Walks one track's events; records tempo changes and channel messages and returns the tick of its last
 // event.
 bool scanTrack(ByteReader in, int track, std::map<std::uint64_t, std::uint32_t>& tempos,
-               std::vector<TickEvent>& events, std::uint64_t& lastTick) {
+               std::vector<TickEvent>& events, std::uint64_t& lastTick,
+               std::optional<std::uint64_t>& loopTick) {
     std::uint64_t tick = 0;
     std::uint32_t runningStatus = 0;
     while (!in.atEnd()) {
@@ -160,6 +161,14 @@ bool scanTrack(ByteReader in, int track, std::map<std::uint64_t, std::uint32_t>&
                     return false;
                 }
                 tempos[tick] = tempo;
+            } else if (type == 0x06 && length == 4) {
+                std::uint32_t text = 0;
+                if (!in.be(4, text)) {
+                    return false;
+                }
+                if (text == 0x6C6F6F70u && !loopTick) { // "loop"
+                    loopTick = tick;
+                }
             } else if (!in.skip(length)) {
                 return false;
             }
@@ -220,14 +229,16 @@ std::optional<MidiSong> ParseMidiSong(const QByteArray& data) {
     std::map<std::uint64_t, std::uint32_t> tempos;
     std::vector<TickEvent> events;
     std::uint64_t lastTick = 0;
+    std::optional<std::uint64_t> loopTick;
     for (std::uint32_t t = 0; t < trackCount; ++t) {
         std::uint32_t chunk = 0;
         std::uint32_t length = 0;
         if (!in.be(4, chunk) || !in.be(4, length) || !in.has(length)) {
             return std::nullopt;
         }
-        if (chunk == 0x4D54726B /* MTrk */ && !scanTrack(ByteReader(data, in.pos(), in.pos() + length),
-                                                         static_cast<int>(t), tempos, events, lastTick)) {
+        if (chunk == 0x4D54726B /* MTrk */ &&
+            !scanTrack(ByteReader(data, in.pos(), in.pos() + length), static_cast<int>(t), tempos, events,
+                       lastTick, loopTick)) {
             return std::nullopt;
         }
         in.skip(length);
@@ -274,6 +285,10 @@ std::optional<MidiSong> ParseMidiSong(const QByteArray& data) {
         song.events.push_back(e.event);
     }
     song.seconds = seconds(lastTick);
+    // A marker at or past the end would leave nothing to loop.
+    if (loopTick && *loopTick < lastTick) {
+        song.loopSeconds = seconds(*loopTick);
+    }
     return song;
 }
 

@@ -75,6 +75,9 @@ struct MidiEvent {
 struct MidiSong {
     std::vector<MidiEvent> events;
     double seconds = 0;
+    // Where a looping piece goes on after its end: the time of its first Marker meta event reading "loop"
+    // (an introduction before it plays once), else 0.
+    double loopSeconds = 0;
 };
 
 // Nothing when the data is not a readable MIDI file.
