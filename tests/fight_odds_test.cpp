@@ -75,8 +75,8 @@ FightResult Play(const GameState& setup, std::uint64_t seed, bool jumping) {
         end = clock.now();
     }
     const GameState& s = ctx.state;
-    return {engine.outcome(), s.HeroHP,           s.OppHP, s.Snacks, s.OppSnacks, engine.hero().behavior,
-            engine.opponent().behavior, ticks, end, random.draws, seen.lines, seen.decided};
+    return {engine.outcome(),           s.HeroHP, s.OppHP, s.Snacks,     s.OppSnacks, engine.hero().behavior,
+            engine.opponent().behavior, ticks,    end,     random.draws, seen.lines,  seen.decided};
 }
 
 constexpr std::array<int, 9> kTrainerPics{Pic::Frank, Pic::Marlee, Pic::Jo,   Pic::Kan,   Pic::Ryu,

@@ -33,5 +33,6 @@ std::int16_t SeededRandom::RandomInt(int low, int count) {
     }
     // The top 32 bits scaled to the range (multiply-shift): no division, a bias below 1 in 2^16.
     const std::uint64_t high = next() >> 32;
-    return static_cast<std::int16_t>(low + static_cast<int>((high * static_cast<std::uint64_t>(count)) >> 32));
+    return static_cast<std::int16_t>(low +
+                                     static_cast<int>((high * static_cast<std::uint64_t>(count)) >> 32));
 }

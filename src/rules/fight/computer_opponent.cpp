@@ -29,7 +29,8 @@ OpponentAction ComputerOpponent::choose(FightEngine& fight) {
 int ComputerOpponent::quietTicks(const FightEngine& fight) const {
     const Fighter& self = fight.opponent();
     // A regenerating opponent draws on every tick.
-    if (!self.timer.running || fight.outcome() != FightOutcome::None || self.guardLabel == GuardLabel::Regen) {
+    if (!self.timer.running || fight.outcome() != FightOutcome::None ||
+        self.guardLabel == GuardLabel::Regen) {
         return 0;
     }
     return std::max(0, kSpeedBarFull - 1 - self.speedBar);
