@@ -1225,11 +1225,17 @@ QImage figure(const Person& p, bool secondForm) {
 }
 
 QImage standing(const Person& p) {
-    Head head{41, 65, 20.5, 12.5, 8.6, 9.0, View::Front, 2, -0.18};
-    Body b{41, 65, View::Front, 2, 20.5, 24.5, 36.5, 40.5, 63, 8.4, 6.6, 4.2, 2.4, 3.6, -0.2};
-    if (p.stout)
-        b.waistHalf = 7.6;
-    return drawPerson(p, b, head, 0, 0);
+    // The fight shows the opponent beside the hero's small figure doubled, so the opponent is the same small
+    // figure (facing the hero) with every pixel doubled: one pixel size for both trainers. Doubled it is
+    // 42 wide, one more than the box; its outer columns are empty, so one of them is dropped.
+    const QImage small = figure(p, false);
+    QImage img(41, 65, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    const int top = 65 - 2 * small.height();
+    for (int y = 0; y < 2 * small.height(); ++y)
+        for (int x = 0; x < 41; ++x)
+            img.setPixel(x, top + y, small.pixel((x + 1) / 2, y / 2));
+    return img;
 }
 
 QImage portrait(const Person& p) {
