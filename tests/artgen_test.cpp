@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include "rules/core/picture_library.h"
+
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -56,5 +61,39 @@ TEST(TileCatalogue, ListsEveryMapTileWalkableExactlyAsTheMapRules) {
         const auto it = rows.find(n);
         ASSERT_NE(it, rows.end()) << "map tile missing from the catalogue";
         EXPECT_EQ(it->second, impassable.count(n) == 0);
+    }
+}
+
+namespace {
+// How different two rows (or columns) of a picture are: the mean of the absolute colour differences.
+double LineDifference(const QImage& image, int a, int b, bool rows) {
+    const int length = rows ? image.width() : image.height();
+    double sum = 0;
+    for (int i = 0; i < length; ++i) {
+        const QRgb p = rows ? image.pixel(i, a) : image.pixel(a, i);
+        const QRgb q = rows ? image.pixel(i, b) : image.pixel(b, i);
+        sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+    return sum / length;
+}
+} // namespace
+
+// A ground fills whole areas, one tile beside and above another: where two tiles meet must look like any
+// other line inside one, or the ground shows its grid. (A quarter over the widest inner step allows for a
+// speck that happens to sit on the wrapped edge; a band along an edge is several times that.)
+TEST(Grounds, TilesMeetWithoutASeam) {
+    const PictureLibrary library;
+    for (int tile : {35, 2, 3, 16, 0}) { // grass, snow, water, sand, dirt path
+        SCOPED_TRACE(tile);
+        const QImage image = library.image(PicGroup::Tiles, tile);
+        ASSERT_FALSE(image.isNull());
+        for (bool rows : {true, false}) {
+            const int size = rows ? image.height() : image.width();
+            double widest = 0;
+            for (int i = 0; i + 1 < size; ++i) {
+                widest = std::max(widest, LineDifference(image, i, i + 1, rows));
+            }
+            EXPECT_LE(LineDifference(image, size - 1, 0, rows), 1.25 * widest) << (rows ? "rows" : "columns");
+        }
     }
 }

@@ -261,21 +261,13 @@ void drawStoneFloor(QImage& c) {
 }
 
 void drawWater(QImage& c) {
+    // Open water, seamless: a pond or river is many of these side by side
+    // and above one another, so no edge of the tile may show.
     fill(c, Royal);
-    // The bank's shade along the top: deep water under the edge, easing
-    // into the open water below it.
-    for (int x = 0; x < kTile; ++x) {
-        put(c, x, 0, Navy);
-        put(c, x, 1, (x % 2) ? Navy : Blue);
-        put(c, x, 2, Blue);
-        put(c, x, 3, Blue);
-        put(c, x, 4, (x % 2) ? Blue : Royal);
-        put(c, x, 5, (x % 4) ? Royal : Blue);
-    }
     Rng rng(3);
     for (int i = 0; i < 10; ++i) {
         // Little wave crests: a light arc over a dark trough.
-        const int x = rng.range(0, 35), y = rng.range(8, 32), len = rng.range(4, 7);
+        const int x = rng.range(0, 35), y = rng.range(0, 35), len = rng.range(4, 7);
         for (int k = 0; k < len; ++k) {
             const bool end = k == 0 || k == len - 1;
             wput(c, x + k, y + (end ? 1 : 0), end ? Sky : Cyan);
@@ -283,7 +275,7 @@ void drawWater(QImage& c) {
         }
     }
     for (int i = 0; i < 3; ++i) {
-        const int x = rng.range(0, 35), y = rng.range(8, 34);
+        const int x = rng.range(0, 35), y = rng.range(0, 35);
         wput(c, x, y, White);
         wput(c, x + 1, y, Cyan);
     }
