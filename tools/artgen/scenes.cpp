@@ -1103,11 +1103,13 @@ QImage backdrop() {
             // Aged towards the frame on every side alike.
             const double ex = std::min(x, BW - 1 - x) / 40.0, ey = std::min(y, BH - 1 - y) / 40.0;
             const double edge = std::max(0.0, 1.0 - std::min({ex, ey, 1.0}));
-            const int tan = int(std::max(0.0, v - 0.4) * 380 + edge * 120);
+            // Sparse grain, so text reads on it anywhere: the stains are a faint
+            // scatter, the aged edge a little denser, the light flecks rare.
+            const int tan = int(std::max(0.0, v - 0.5) * 90 + edge * 70);
             const int roll = rng.range(0, 999);
             if (roll < tan)
                 put(img, x, y, Tan);
-            else if (roll > 990 - int(std::max(0.0, 0.5 - v) * 30))
+            else if (roll > 997 - int(std::max(0.0, 0.5 - v) * 6))
                 put(img, x, y, White);
         }
     // A thin gold frame with no corner ornaments: screens stretch the
