@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -403,9 +404,21 @@ TEST(AudioAssets, HitsAreEquallyLoudAndHeardOnSmallSpeakers) {
         const double band = loudestDb(
             firstOrder(firstOrder(head, sound.rate, 1000, false), sound.rate, 3000, true), sound.rate);
         EXPECT_GT(band, punch.back() - 14) << "no attack the ear picks up";
+        // Not a thud a laptop cannot play: a good part of the blow's energy is above 200 Hz.
+        const auto energy = [](const std::vector<double>& v) {
+            return std::inner_product(v.begin(), v.end(), v.begin(), 0.0);
+        };
+        EXPECT_GT(energy(firstOrder(s, sound.rate, 200, false)) / energy(s), 0.15) << "share above 200 Hz";
     }
     const auto [quietest, loudest] = std::minmax_element(punch.begin(), punch.end());
     EXPECT_LT(*loudest - *quietest, 2.5) << "hit loudness spread in dB";
+
+    // Heard over the music: the guard's clang is a blow like the hits, the footsteps a little under them.
+    for (const auto& [n, under] : {std::pair{12, 2.0}, std::pair{15, 6.0}, std::pair{16, 6.0}}) {
+        SCOPED_TRACE(n);
+        const Sound sound = soundOf(n);
+        EXPECT_GT(loudestDb(firstOrder(sound.s, sound.rate, 200, false), sound.rate), *quietest - under);
+    }
 }
 
 TEST(AudioAssets, TheFightGongStrikesAtOnce) {

@@ -56,8 +56,10 @@ Signal hitHeavy() // snd3: heavy low punch
     Signal s = pitchDrop(0.4, 120, 38, 0.12, 0.003, 0.11);
     saturate(s, 2.5);
     // A knock in the 1-3 kHz band, so the blow is heard on small speakers that drop the low body.
-    mixInto(s, noiseBurst(random, 0.07, FilterKind::Bandpass, 1800, 1.4, 0.0008, 0.018), 0, 0.9);
-    mixInto(s, pitchDrop(0.06, 2600, 1200, 0.03, 0.0005, 0.012), 0, 0.35);
+    mixInto(s, noiseBurst(random, 0.07, FilterKind::Bandpass, 1800, 1.4, 0.0008, 0.018), 0, 1.5);
+    mixInto(s, pitchDrop(0.06, 2600, 1200, 0.03, 0.0005, 0.012), 0, 0.5);
+    // The body's upper half, so the weight is felt through a small speaker too.
+    mixInto(s, pitchDrop(0.15, 420, 260, 0.05, 0.002, 0.05), 0, 0.75);
     mixInto(s,
             decaying(filterSweep(whiteNoise(0.25, random), FilterKind::Lowpass, Glide{4000, 300, 0.1}, 0.8),
                      0.001, 0.03),
@@ -284,6 +286,7 @@ Signal menuClick() // snd2: short crisp tick
 
 // The six hits take turns at random, so they share one loudness.
 constexpr double kHitLoudnessDb = -13.0;
+constexpr double kStepLoudnessDb = -18.0;
 
 const std::vector<EffectRecipe>& effectRecipes() {
     static const std::vector<EffectRecipe> recipes = {
@@ -301,9 +304,10 @@ const std::vector<EffectRecipe>& effectRecipes() {
         {11, "door", -3.0, 5.0, 40.0, doorCreakThud},
         {12, "guard clang", -3.0, 2.0, 150.0, guardClang},
         {14, "slaughterhouse", -3.0, 5.0, 150.0, slaughterChop},
-        // Footsteps repeat all the time while walking, so they sit lower.
-        {15, "footstep", -6.0, 2.0, 15.0, footstepLeft},
-        {16, "footstep", -6.5, 2.0, 15.0, footstepRight},
+        // Footsteps repeat all the time while walking, so they sit lower, but both feet alike and still
+        // clear over the music.
+        {15, "footstep", -3.0, 2.0, 15.0, footstepLeft, kStepLoudnessDb},
+        {16, "footstep", -3.0, 2.0, 15.0, footstepRight, kStepLoudnessDb},
     };
     return recipes;
 }
