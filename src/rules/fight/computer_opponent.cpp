@@ -26,16 +26,6 @@ OpponentAction ComputerOpponent::choose(FightEngine& fight) {
     return OpponentAction::Defend;
 }
 
-int ComputerOpponent::quietTicks(const FightEngine& fight) const {
-    const Fighter& self = fight.opponent();
-    // A regenerating opponent draws on every tick.
-    if (!self.timer.running || fight.outcome() != FightOutcome::None ||
-        self.guardLabel == GuardLabel::Regen) {
-        return 0;
-    }
-    return std::max(0, kSpeedBarFull - 1 - self.speedBar);
-}
-
 int ChooseHeroCommand(FightEngine& fight) {
     GameState& s = fight.state();
     Random& random = *fight.context().random;

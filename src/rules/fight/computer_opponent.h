@@ -10,7 +10,7 @@ public:
     bool ticksHere() const override { return true; }
     void tick(FightEngine& fight) override;
     bool hearsHeroTicks() const override { return false; }
-    int quietTicks(const FightEngine& fight) const override;
+    bool ticksQuietly() const override { return true; }
 
     // Its choice on a full bar: Snack when low, then a rare special, then mostly Attack, else Defend.
     static OpponentAction choose(FightEngine& fight);

@@ -162,15 +162,16 @@ void FightEngine::heroTick() {
     }
 }
 
-int FightEngine::quietTicks(Side side) const {
-    if (side == Side::Opponent) {
-        return opponentSide_.quietTicks(*this);
-    }
-    if (!hero_.timer.running || outcome_ != FightOutcome::None || hero_.guardLabel == GuardLabel::Regen ||
-        opponentSide_.hearsHeroTicks()) {
+int FightEngine::quietTicks(Side s) const {
+    // The hero's ticks are quiet only where no one follows them; the opponent's where it says so.
+    const bool mayBeQuiet = s == Side::Hero ? !opponentSide_.hearsHeroTicks() : opponentSide_.ticksQuietly();
+    const Fighter& f = fighter(s);
+    // A regenerating side draws on every tick.
+    if (!mayBeQuiet || !f.timer.running || outcome_ != FightOutcome::None ||
+        f.guardLabel == GuardLabel::Regen) {
         return 0;
     }
-    return std::max(0, kSpeedBarFull - 1 - hero_.speedBar);
+    return std::max(0, kSpeedBarFull - 1 - f.speedBar);
 }
 
 void FightEngine::skipQuietTicks(Side s, int count) {

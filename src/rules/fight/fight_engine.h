@@ -151,8 +151,9 @@ public:
     virtual void heroNews(FightEngine&, HeroNews, int /*value*/) {}
     // Whether the opponent follows the hero's bar tick by tick (a peer does; the computer does not).
     virtual bool hearsHeroTicks() const { return true; }
-    // How many of its coming ticks do nothing but raise its own bar; 0 when it cannot tell.
-    virtual int quietTicks(const FightEngine&) const { return 0; }
+    // Whether its own ticks, outside Regen and short of a full bar, do nothing but raise its bar (the
+    // computer's do; a peer's bar is the peer's business).
+    virtual bool ticksQuietly() const { return false; }
 };
 
 // Rule differences of the networked fight, off for a fight against the computer.

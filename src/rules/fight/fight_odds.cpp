@@ -12,19 +12,6 @@ namespace {
 // A fight the computer cannot decide (neither side can land a blow) counts as not won after this long.
 constexpr std::int64_t kSimulatedFightLimitMs = 10 * 60 * 1000;
 
-void PutHero(GameState& s, const ChickenStats& stats, int type, int rank, int attack, int armor) {
-    s.ActiveChicken = 0;
-    s.ChickenType[0] = static_cast<byte_t>(type);
-    s.ChickenRank[0] = static_cast<byte_t>(rank);
-    s.ChickenMaxHP[0] = static_cast<byte_t>(stats.health);
-    s.ChickenHP[0] = static_cast<byte_t>(stats.health);
-    s.ChickenPower[0] = static_cast<byte_t>(stats.power);
-    s.ChickenDefense[0] = static_cast<byte_t>(stats.defense);
-    s.ChickenSpeed[0] = static_cast<byte_t>(stats.speed);
-    s.ChickenAttack[0] = static_cast<byte_t>(attack);
-    s.ChickenArmor[0] = static_cast<byte_t>(armor);
-}
-
 std::uint64_t BatchSeed(std::uint64_t seed, int fight, int batch) {
     SeededRandom mix(seed ^ (static_cast<std::uint64_t>(fight) << 40) ^ static_cast<std::uint64_t>(batch));
     return mix.next();
@@ -49,6 +36,7 @@ double OddsEstimate::margin() const {
 }
 
 void SetUpOddsFight(GameState& s, Random& random, const OddsChoice& choice, int fight) {
+    s.ActiveChicken = 0;
     s.TrainerPic = static_cast<byte_t>(choice.trainerPic);
     s.Snacks = kOddsSnacks;
     s.AutoAttack = kFalse;
@@ -58,15 +46,17 @@ void SetUpOddsFight(GameState& s, Random& random, const OddsChoice& choice, int 
         s.Stage = static_cast<byte_t>(fight);
         // The least story progress at which the tournament opens.
         s.GameLevel = static_cast<byte_t>(fight);
-        PutHero(s, StatsFor(choice.trainerPic, choice.type, choice.rank), choice.type, choice.rank,
-                choice.rank, choice.rank / 3);
+        // The calculator's own stats, with the arcade's attack and armor.
+        PutChickenInSlot0(
+            s, {StatsFor(choice.trainerPic, choice.type, choice.rank), choice.rank / 3, choice.rank},
+            choice.type, choice.rank);
         DrawOpponent(s, random);
         return;
     }
     s.FightMode = FightModeId::Arcade;
     s.GameType = GameTypeId::Deathmatch;
-    const RankedChicken hero = RankedChickenFor(choice.trainerPic, choice.type, choice.rank);
-    PutHero(s, hero.stats, choice.type, choice.rank, hero.attack, hero.armor);
+    PutChickenInSlot0(s, RankedChickenFor(choice.trainerPic, choice.type, choice.rank), choice.type,
+                      choice.rank);
     s.Stage = static_cast<byte_t>(random.Range(0, kStageCount - 1));
     s.OppTrainerPic = kTrainerChoices.at(random.Range(0, static_cast<int>(kTrainerChoices.size()) - 1)).pic;
     s.OppType = static_cast<byte_t>(random.Range(ChickenTypeId::Earth, ChickenTypeId::Demon));

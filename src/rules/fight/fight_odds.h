@@ -83,7 +83,7 @@ public:
 
     // Drops any computation under way and starts on `choice`.
     void start(const OddsChoice& choice, std::uint64_t seed);
-    // Stops the work and keeps the tally so far (the time limit).
+    // Stops the work and keeps the tally so far (the time limit); finished() from then on.
     void stop();
     // Stops the work and forgets the choice (the list changed, the window closes).
     void cancel();

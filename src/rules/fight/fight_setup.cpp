@@ -11,12 +11,13 @@ byte_t draw(Random& random, const StatRange& range) {
     return static_cast<byte_t>(random.Range(range.low, range.high));
 }
 
-// A trainer's name as a shared string, made once: simulated fights draw opponents by the million and must
-// not allocate a name each time.
-const QString& SharedName(const char* name) {
-    constexpr std::size_t kCount = kRandomOpponentTrainers.size() + kTownChampions.size() + 1;
-    static const std::array<QString, kCount> names = [] {
-        std::array<QString, kCount> all;
+// Every name the set-up gives an opponent's trainer, made once as shared strings: simulated fights draw
+// opponents by the million and must not allocate a name each time. The random trainers come first, in
+// their table's order, then the champions.
+constexpr std::size_t kSharedNameCount = kRandomOpponentTrainers.size() + kTownChampions.size() + 1;
+const std::array<QString, kSharedNameCount>& SharedNames() {
+    static const std::array<QString, kSharedNameCount> names = [] {
+        std::array<QString, kSharedNameCount> all;
         std::size_t i = 0;
         for (const OpponentTrainer& trainer : kRandomOpponentTrainers) {
             all[i++] = QString::fromLatin1(trainer.name);
@@ -27,19 +28,20 @@ const QString& SharedName(const char* name) {
         all[i] = QString::fromLatin1(kFinalChampion.name);
         return all;
     }();
-    const QLatin1String wanted(name);
-    const auto known = std::find(names.begin(), names.end(), wanted);
-    return known != names.end() ? *known : names.back();
+    return names;
 }
 
 void drawOpponentTrainer(GameState& s, Random& random) {
-    const OpponentTrainer& trainer = kRandomOpponentTrainers.at(random.Range(1, 19) - 1);
-    s.OppTrainerName = SharedName(trainer.name);
-    s.OppTrainerPic = trainer.pic;
+    const std::size_t index = static_cast<std::size_t>(random.Range(1, 19) - 1);
+    s.OppTrainerName = SharedNames().at(index);
+    s.OppTrainerPic = kRandomOpponentTrainers.at(index).pic;
 }
 
 void setOpponentTrainer(GameState& s, const TownChampion& champion) {
-    s.OppTrainerName = SharedName(champion.name);
+    const auto& names = SharedNames();
+    const auto first = names.begin() + static_cast<std::ptrdiff_t>(kRandomOpponentTrainers.size());
+    const auto found = std::find(first, names.end(), QLatin1String(champion.name));
+    s.OppTrainerName = found != names.end() ? *found : QString::fromLatin1(champion.name);
     s.OppTrainerPic = champion.pic;
     s.OppType = champion.type;
 }
@@ -118,7 +120,10 @@ RankedChicken RankedChickenFor(int trainerPic, int type, int rank) {
 }
 
 void BuildRankedChicken(GameState& s, int trainerPic, int type, int rank) {
-    const RankedChicken chicken = RankedChickenFor(trainerPic, type, rank);
+    PutChickenInSlot0(s, RankedChickenFor(trainerPic, type, rank), type, rank);
+}
+
+void PutChickenInSlot0(GameState& s, const RankedChicken& chicken, int type, int rank) {
     s.ChickenType[0] = static_cast<byte_t>(type);
     s.ChickenRank[0] = static_cast<byte_t>(rank);
     s.ChickenMaxHP[0] = static_cast<byte_t>(chicken.stats.health);

@@ -117,7 +117,10 @@ struct RankedChicken {
 };
 RankedChicken RankedChickenFor(int trainerPic, int type, int rank);
 
-// Puts that chicken in slot 0 at full health.
+// Puts a chicken of `type` and `rank` with those numbers in slot 0 at full health.
+void PutChickenInSlot0(GameState& s, const RankedChicken& chicken, int type, int rank);
+
+// Puts the arcade's chicken in slot 0 at full health.
 void BuildRankedChicken(GameState& s, int trainerPic, int type, int rank);
 
 // Gives the player the trainer at a list index 0..7 (the custom trainer is the arcade screen's own).

@@ -183,11 +183,10 @@ void frmCalculator::makeOddsPanel() {
     oddsLimit_->setSingleShot(true);
     oddsLimit_->setInterval(kTimeLimitMs);
     connect(oddsLimit_, &QTimer::timeout, this, [this] {
-        // Out of time: what is counted so far stands.
+        // Out of time: what is counted so far stands (stopped, the pool counts as finished).
         if (odds_) {
             odds_->stop();
         }
-        oddsStopped_ = true;
         showTally();
     });
 }
@@ -214,7 +213,6 @@ void frmCalculator::startOdds() {
     if (!odds_) {
         odds_ = std::make_unique<OddsCalculator>();
     }
-    oddsStopped_ = false;
     oddsFinal_ = false;
     // The old choice's numbers go at once; the new ones fill in as batches finish.
     for (GameLabel* value : lblOddsValue) {
@@ -231,7 +229,7 @@ void frmCalculator::showTally() {
     if (!odds_) {
         return;
     }
-    const bool done = oddsStopped_ || odds_->finished();
+    const bool done = odds_->finished();
     const OddsCalculator::Tally tally = odds_->tally();
     for (int fight = 0; fight < kOddsFightCount; ++fight) {
         const OddsEstimate& estimate = tally[fight];

@@ -54,7 +54,6 @@ private:
     void showTally();
 
     bool oddsShown_ = false;
-    bool oddsStopped_ = false;
     bool oddsFinal_ = false;
     std::unique_ptr<OddsCalculator> odds_;
     QTimer* oddsPoll_ = nullptr;
