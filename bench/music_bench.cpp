@@ -91,16 +91,15 @@ std::shared_ptr<const MidiSong> piece(int n) {
 
 // Ten seconds of one piece at the mixer's 44.1 kHz per setting: cpu_share is the share of one core the
 // music takes while it plays (piece 2 plays at the title, 11 is one of the busiest fight pieces).
-// Arguments: synthesizer at half rate, reverb, chorus, polyphony, piece.
+// Arguments: reverb, chorus, polyphony, piece.
 void BM_SynthesizerCost(benchmark::State& state) {
     constexpr int kRate = 44100;
     SynthSettings settings;
-    settings.halfRate = state.range(0) != 0;
-    settings.reverb = state.range(1) != 0;
-    settings.chorus = state.range(2) != 0;
-    settings.polyphony = static_cast<int>(state.range(3));
+    settings.reverb = state.range(0) != 0;
+    settings.chorus = state.range(1) != 0;
+    settings.polyphony = static_cast<int>(state.range(2));
     FluidPlayer player(kRate, true, MusicSoundFont(QStringLiteral(VORLUND_OUT_DIR)), settings);
-    const auto song = piece(static_cast<int>(state.range(4)));
+    const auto song = piece(static_cast<int>(state.range(3)));
     if (!player.waitUntilReady() || !song) {
         state.SkipWithError("no synthesizer or no piece");
         return;
@@ -120,13 +119,12 @@ void BM_SynthesizerCost(benchmark::State& state) {
     state.counters["cpu_share_pct"] = 100 * cpu / audio;
 }
 BENCHMARK(BM_SynthesizerCost)
-    ->ArgNames({"half", "reverb", "chorus", "poly", "piece"})
-    ->Args({0, 1, 1, 256, 2}) // FluidSynth's defaults
-    ->Args({0, 1, 0, 96, 2})
-    ->Args({1, 0, 0, 96, 2})
-    ->Args({1, 1, 0, 96, 2}) // the game's
-    ->Args({0, 1, 0, 96, 11})
-    ->Args({1, 1, 0, 96, 11}) // the game's
+    ->ArgNames({"reverb", "chorus", "poly", "piece"})
+    ->Args({1, 1, 256, 2}) // FluidSynth's defaults
+    ->Args({0, 0, 96, 2})
+    ->Args({1, 0, 96, 2}) // the game's
+    ->Args({1, 0, 96, 3})
+    ->Args({1, 0, 96, 11})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -136,10 +136,13 @@ TEST(VirtualPad, PluggedInItIsShownAndAnUnplugReleasesWhatItHeld) {
     PadGame game;
     ASSERT_TRUE(game.pads.available());
     EXPECT_TRUE(game.pads.connectedName().isEmpty());
+    const int idleInterval = game.pads.pollIntervalMs();
     auto pad = std::make_unique<VirtualPad>();
     ASSERT_TRUE(pad->ok()) << SDL_GetError();
     game.poll();
     EXPECT_EQ(game.pads.connectedName(), QStringLiteral("Vorlund Test Pad"));
+    EXPECT_LE(game.pads.pollIntervalMs(), 16) << "a plugged-in pad is read every frame";
+    EXPECT_GE(idleInterval, 10 * game.pads.pollIntervalMs()) << "without a pad the game is not woken often";
 
     QWidget screen;
     std::vector<std::pair<int, bool>> seen;
@@ -153,6 +156,7 @@ TEST(VirtualPad, PluggedInItIsShownAndAnUnplugReleasesWhatItHeld) {
     pad->unplug();
     game.poll();
     EXPECT_TRUE(game.pads.connectedName().isEmpty());
+    EXPECT_EQ(game.pads.pollIntervalMs(), idleInterval);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front().first, Vk::Left);
     const size_t pressed = seen.size();

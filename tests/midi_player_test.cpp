@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <numbers>
 #include <vector>
 
 #include "app/fluid_player.h"
@@ -217,9 +219,9 @@ TEST(FluidPlayer, TheLoopPointHasNoGapAndNoClick) {
     }
 }
 
-// The synthesizer runs at half the mixer's rate: however the mixer cuts its blocks, odd sizes included, the
-// same piece gives the same sound, and the position counts output frames.
-TEST(FluidPlayer, HalfRateOutputDoesNotDependOnTheMixersBlocks) {
+// However the mixer cuts its blocks, odd sizes included, the same piece gives the same sound, and the
+// position counts the frames the mixer took.
+TEST(FluidPlayer, OutputDoesNotDependOnTheMixersBlocks) {
     if (!QFile::exists(kMusicSoundFont)) {
         GTEST_SKIP() << "no General MIDI sound font";
     }
@@ -228,7 +230,6 @@ TEST(FluidPlayer, HalfRateOutputDoesNotDependOnTheMixersBlocks) {
     auto renderAll = [&](std::initializer_list<int> blocks) {
         FluidPlayer player(kRate, true, kMusicSoundFont);
         EXPECT_TRUE(player.waitUntilReady());
-        EXPECT_EQ(player.synthRate(), kRate / 2);
         player.play(song, true);
         std::vector<std::int16_t> out;
         for (int block : blocks) {
@@ -248,6 +249,51 @@ TEST(FluidPlayer, HalfRateOutputDoesNotDependOnTheMixersBlocks) {
         energy += std::abs(v);
     }
     EXPECT_GT(energy / static_cast<double>(whole.size()), 100) << "the piano sounds";
+}
+
+// The music keeps its top end: a closed hi-hat's sizzle reaches past 12 kHz (a synthesizer at half the
+// mixer's rate has nothing above 11 kHz; how far past depends on the sound font's own recordings).
+TEST(FluidPlayer, AHiHatKeepsItsTopEnd) {
+    if (!QFile::exists(kMusicSoundFont)) {
+        GTEST_SKIP() << "no General MIDI sound font";
+    }
+    constexpr int kRate = 44100;
+    auto song = std::make_shared<MidiSong>();
+    song->events = {{0, 0x99, 42, 120}, {0.05, 0x89, 42, 0}};
+    song->seconds = 1.0;
+    FluidPlayer player(kRate, true, kMusicSoundFont);
+    ASSERT_TRUE(player.waitUntilReady());
+    player.play(song, false);
+    constexpr int kWindow = 4096;
+    std::vector<std::int16_t> out(2 * static_cast<std::size_t>(kWindow));
+    player.render(out.data(), kWindow);
+    // Energy per band from a plain DFT of the left channel, with a Hann window.
+    std::vector<double> cosine(kWindow);
+    std::vector<double> windowed(kWindow);
+    for (int n = 0; n < kWindow; ++n) {
+        cosine[static_cast<std::size_t>(n)] = std::cos(2 * std::numbers::pi * n / kWindow);
+        windowed[static_cast<std::size_t>(n)] =
+            (0.5 - 0.5 * cosine[static_cast<std::size_t>(n)]) * out[2 * static_cast<std::size_t>(n)];
+    }
+    double total = 0;
+    double above12 = 0;
+    for (int bin = 1; bin < kWindow / 2; ++bin) {
+        double re = 0;
+        double im = 0;
+        for (int n = 0; n < kWindow; ++n) {
+            const int phase = (bin * n) % kWindow;
+            re += windowed[static_cast<std::size_t>(n)] * cosine[static_cast<std::size_t>(phase)];
+            // sin(x) = cos(x - a quarter turn)
+            im -= windowed[static_cast<std::size_t>(n)] *
+                  cosine[static_cast<std::size_t>((phase + 3 * kWindow / 4) % kWindow)];
+        }
+        const double power = re * re + im * im;
+        const double hz = static_cast<double>(bin) * kRate / kWindow;
+        total += power;
+        above12 += hz >= 12000 ? power : 0;
+    }
+    ASSERT_GT(total, 0) << "the hi-hat sounds";
+    EXPECT_GT(above12 / total, 0.02) << "share of the hi-hat's energy above 12 kHz";
 }
 
 // With nothing heard the piece is only timed, and its position still follows the frames the mixer took.

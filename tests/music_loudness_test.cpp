@@ -8,6 +8,7 @@
 #include "support/loudness.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 constexpr int kRate = 44100;
@@ -74,7 +75,10 @@ TEST(Loudness, EveryPieceIsAtTheSameLevelAndLoopsWithoutADip) {
         const Rendered r = RenderPiece(piece, kAround);
         const std::vector<std::int16_t> pass(r.sound.begin(),
                                              r.sound.begin() + static_cast<std::ptrdiff_t>(2 * r.pass));
-        EXPECT_NEAR(IntegratedLoudness(pass, kRate), -20.0, 1.0);
+        const double lufs = IntegratedLoudness(pass, kRate);
+        EXPECT_NEAR(lufs, -20.0, 1.0);
+        // In the XML report (--gtest_output=xml), for setting a new piece's level.
+        ::testing::Test::RecordProperty("lufs_" + std::to_string(piece), std::to_string(lufs));
         // Brought up to the level, no piece reaches full scale.
         const auto [low, high] = std::minmax_element(r.sound.begin(), r.sound.end());
         EXPECT_LT(std::max(-static_cast<int>(*low), static_cast<int>(*high)), 32000);

@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 class FluidPlayer::Sink : public MidiSink {
@@ -65,6 +66,11 @@ private:
 namespace {
 void quietLog(int, const char*, void*) {}
 
+// A sample in -1..1 as a 16-bit one, clipped.
+std::int16_t FloatToSample(float v) {
+    return static_cast<std::int16_t>(std::lrint(std::clamp(v * 32767.0f, -32768.0f, 32767.0f)));
+}
+
 void silence(std::int16_t* out, int frames) {
     std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(std::int16_t));
 }
@@ -72,8 +78,7 @@ void silence(std::int16_t* out, int frames) {
 
 FluidPlayer::FluidPlayer(int rate, bool synthesize, const QString& soundFont, SynthSettings settings,
                          const QString& fallback)
-    : rate_(rate), factor_(settings.halfRate && rate % 2 == 0 ? 2 : 1), synthesize_(synthesize),
-      sequencer_(rate / factor_) {
+    : rate_(rate), synthesize_(synthesize), sequencer_(rate) {
     if (!synthesize_) {
         ready_ = true;
         return;
@@ -164,59 +169,34 @@ void FluidPlayer::render(std::int16_t* out, int frames) {
         silence(out, frames);
         return;
     }
-    if (reset_) {
-        if (synth_) {
-            fluid_synth_system_reset(synth_);
-        }
-        upsampler_.reset();
-        holding_ = false;
+    if (reset_ && synth_) {
+        fluid_synth_system_reset(synth_);
     }
     reset_ = false;
     if ((!sequencer_.playing() || sequencer_.ended()) &&
         (!synth_ || fluid_synth_get_active_voice_count(synth_) == 0)) {
         // Nothing sounds: no need to run the synthesizer for silence.
         silence(out, frames);
-        upsampler_.reset();
-        holding_ = false;
         return;
     }
-    if (holding_ && frames > 0) {
-        std::copy(held_, held_ + 2, out);
-        holding_ = false;
-        out += 2;
-        --frames;
-    }
-    const int synthFrames = (frames + factor_ - 1) / factor_;
-    if (synthFrames == 0) {
+    if (frames <= 0) {
         return;
     }
-    const auto size = static_cast<std::size_t>(synthFrames);
+    const auto size = static_cast<std::size_t>(frames);
     if (left_.size() < size) {
         left_.resize(size);
         right_.resize(size);
     }
     Sink sink(synth_, left_.data(), right_.data());
-    sequencer_.advance(synthFrames, sink);
+    sequencer_.advance(frames, sink);
     if (!synth_) {
-        // Timed only: the frame past the block still counts as the next block's first.
+        // Timed only.
         silence(out, frames);
-        held_[0] = held_[1] = 0;
-        holding_ = factor_ * synthFrames > frames;
         return;
     }
-    if (factor_ == 1) {
-        for (std::size_t i = 0; i < size; ++i) {
-            out[2 * i] = FloatToSample(left_[i]);
-            out[2 * i + 1] = FloatToSample(right_[i]);
-        }
-        return;
-    }
-    doubled_.resize(4 * size);
-    upsampler_.process(left_.data(), right_.data(), synthFrames, doubled_.data());
-    std::copy_n(doubled_.data(), 2 * static_cast<std::size_t>(frames), out);
-    if (2 * synthFrames > frames) {
-        std::copy_n(doubled_.data() + 2 * static_cast<std::size_t>(frames), 2, held_);
-        holding_ = true;
+    for (std::size_t i = 0; i < size; ++i) {
+        out[2 * i] = FloatToSample(left_[i]);
+        out[2 * i + 1] = FloatToSample(right_[i]);
     }
 }
 
@@ -232,13 +212,12 @@ bool FluidPlayer::ended() const {
 
 std::int64_t FluidPlayer::position() const {
     const std::lock_guard lock(mutex_);
-    // A frame held for the next block is not played yet.
-    return std::max<std::int64_t>(0, sequencer_.position() * factor_ - (holding_ ? 1 : 0));
+    return sequencer_.position();
 }
 
 std::int64_t FluidPlayer::length() const {
     const std::lock_guard lock(mutex_);
-    return sequencer_.length() * factor_;
+    return sequencer_.length();
 }
 
 int FluidPlayer::loops() const {

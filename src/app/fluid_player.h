@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/half_band.h"
 #include "rules/core/midi_sequencer.h"
 
 #include <QString>
@@ -18,10 +17,9 @@ typedef struct _fluid_hashtable_t fluid_settings_t;
 // How the synthesizer is set up, measured on the game's pieces (bench/music_bench.cpp): the busiest piece
 // steals audible voices at 48 or 64 voices and sounds as with FluidSynth's 256 from 96 on; chorus more than
 // doubles the cost of the busiest pieces for little that is heard; reverb carries the pieces' own room
-// (controller 91) for about a sixth of the cost. The synthesizer runs at half the mixer's rate, which
-// halves its cost: three quarters of the sound font's sample data is recorded at 22.5 kHz or less, and a
-// half-band filter brings the music up to the mixer's rate without mirror images, so effects keep their
-// own top end.
+// (controller 91) for about a sixth of the cost. The synthesizer runs at the mixer's rate, so cymbals and
+// strings keep their top end; a piece's cost is its voices, which the composer keeps few where a piece
+// plays for long (the title).
 struct SynthSettings {
     int polyphony = 96;
     bool reverb = true;
@@ -29,7 +27,6 @@ struct SynthSettings {
     // The pieces are mixed to one loudness a little under it (their channel volumes); this brings them to
     // -20 LUFS, measured through this player (tests/music_loudness_test.cpp).
     double gain = 0.8;
-    bool halfRate = true;
 };
 
 // One General MIDI synthesizer (FluidSynth) for the whole run. Its sound font is loaded once, on a thread of
@@ -55,8 +52,6 @@ public:
     bool playing() const;
     bool ended() const;
     int rate() const { return rate_; }
-    // The synthesizer's own rate: rate() or half of it.
-    int synthRate() const { return sequencer_.rate(); }
     // Position in the piece and its length, in frames at rate().
     std::int64_t position() const;
     std::int64_t length() const;
@@ -67,7 +62,6 @@ private:
     class Sink;
 
     const int rate_;
-    const int factor_; // output frames per synthesized frame, 1 or 2
     const bool synthesize_;
     std::thread loader_;
     std::atomic<bool> ready_{false};
@@ -76,11 +70,6 @@ private:
     fluid_synth_t* synth_ = nullptr; // set once loaded; guarded by mutex_
     MidiSequencer sequencer_;
     bool reset_ = false; // the synthesizer forgets the last piece before the next one sounds
-    // Audio thread only: the synthesizer's output at its own rate, and the rate doubler.
+    // Audio thread only: the synthesizer's output.
     std::vector<float> left_, right_;
-    std::vector<std::int16_t> doubled_;
-    HalfBandUpsampler upsampler_;
-    // A doubled block can end one frame past what the mixer asked for; that frame opens the next block.
-    std::int16_t held_[2] = {0, 0};
-    bool holding_ = false;
 };

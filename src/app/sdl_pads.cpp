@@ -14,6 +14,8 @@
 namespace {
 // Often enough that a press is felt at once and a held direction repeats evenly.
 constexpr int kPollMs = 10;
+// With no pad only a plug-in is looked for: a quarter second is soon enough, and the game stays idle.
+constexpr int kIdlePollMs = 250;
 
 std::optional<PadControl> controlOf(Uint8 button) {
     switch (button) {
@@ -63,7 +65,11 @@ SdlGamePads::SdlGamePads(const GameContext& ctx) : ctx_(ctx) {
     }
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &SdlGamePads::poll);
-    timer_.start(kPollMs);
+    timer_.start(pads_.empty() ? kIdlePollMs : kPollMs);
+}
+
+int SdlGamePads::pollIntervalMs() const {
+    return timer_.isActive() ? timer_.interval() : 0;
 }
 
 SdlGamePads::~SdlGamePads() {
@@ -141,6 +147,10 @@ void SdlGamePads::poll() {
     // Nothing else here reads SDL's events; left in the queue they would only pile up.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     send(keys_.tick(now));
+    const int interval = pads_.empty() ? kIdlePollMs : kPollMs;
+    if (timer_.isActive() && timer_.interval() != interval) {
+        timer_.setInterval(interval);
+    }
 }
 
 void SdlGamePads::setStick(int x, int y) {

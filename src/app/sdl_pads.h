@@ -24,8 +24,10 @@ public:
 
     QString connectedName() const override;
     bool available() const { return subsystem_; }
-    // Reads what the pads did since the last call and sends the keys; the timer calls it.
+    // Reads what the pads did since the last call and sends the keys; the timer calls it, often while a
+    // pad is plugged in and only now and then to notice one otherwise.
     void poll();
+    int pollIntervalMs() const;
 
 private:
     void open(int deviceIndex);

@@ -116,16 +116,10 @@ const DrumStyle kDisco{
     .fill = {{36, "9...9...9...9..."}, {39, "....9...9.9.9999"}, {46, "..7...7........."}},
 };
 
-const DrumStyle kJig{
+const DrumStyle kReel{
     .main = {{36, "9.......8......."}, {38, "....7.......7..."}, {43, "7.4.6.4.7.4.6.4."}},
     .light = {{36, "8.......7......."}, {43, "6.3.5.3.6.3.5.3."}},
     .fill = {{36, "9.......8......."}, {43, "7.6.7.6........."}, {38, "........8.8.9.9."}},
-};
-
-const DrumStyle kJig3{
-    .main = {{36, "9.......6..."}, {38, "....7.....5."}, {43, "7.4.6.4.6.4."}},
-    .light = {{36, "8..........."}, {43, "6.3.5.3.5.3."}},
-    .fill = {{36, "9..........."}, {43, "7.6.7.6....."}, {38, "........8899"}},
 };
 
 const DrumStyle kTribal3{
@@ -165,6 +159,13 @@ const DrumStyle kBallad{
     .fill = {{36, "8.......6......."}, {37, "....6..........."}, {38, "..........5.6.7."}},
 };
 
+// The title: a light kit of short sounds under a piano's broken chords, so the theme has room.
+const DrumStyle kTitle{
+    .main = {{36, "8.......6.7....."}, {37, "....6.......6..."}, {42, "5.3.5.3.5.3.5.3."}},
+    .light = {{42, "4...4...4...4..."}, {36, "7..............."}},
+    .fill = {{36, "8.......6......."}, {37, "....6..........."}, {38, "..........5.6.7."}},
+};
+
 // The title theme returns in the ending.
 constexpr const char* kMainTheme = "@2 4 4+3 4+2 2-1 2-1 | 6+1 2-1 8-1";
 
@@ -185,11 +186,12 @@ const std::vector<PieceSpec>& pieceSpecs() {
                   {'O', "IV | V", 3}},
          .motifs = {{'A', "@0 4 2+2 2+2 8+3 | 6-1 2-1 4-1 4-2"}},
          .seed = 11},
-        // The main theme: trumpet tune over piano, synth strings and a pop groove. The title plays it for as
-        // long as the player sits there, so its pad is the light two-layer strings.
-        {.number = 2, .title = "Main Theme", .tempo = 120, .beats = 4, .tonic = 7, .mode = Mode::Major,
-         .melodyLow = 62, .melodyHigh = 86, .reverb = 45, .volume = 80, .front = 6, .chorus = 20,
-         .band = {56, 0, 50, 33, "X--x--x-X--x--x-", "R--r--r-R--r-5-A", &kPop},
+        // The main theme, unhurried: trumpet tune over a piano's broken chords, a sparing bass and a light
+        // kit. The title plays it for as long as the player sits there, so it is sparse: few voices ring
+        // at once (a held pad or a ride cymbal would double what the synthesizer spends).
+        {.number = 2, .title = "Main Theme", .tempo = 104, .beats = 4, .tonic = 7, .mode = Mode::Major,
+         .melodyLow = 62, .melodyHigh = 86, .reverb = 45, .volume = 83, .front = 6, .chorus = 20,
+         .band = {56, 0, -1, 33, "0-1-2-1-3-1-2-1-", "R-------5---R-5-", &kTitle},
          .form = {{'I', "I | IV | I | V", 1},
                   {'A', "I | V | vi | IV | I | V | IV | I", 2},
                   {'A', "I | V | vi | IV | I | V | IV V | I", 2},
@@ -299,10 +301,11 @@ const std::vector<PieceSpec>& pieceSpecs() {
                   {'A', "i | bVI | iv | V | i | bVI | bII V | i", 3, 2},
                   {'O', "bII | V", 3}},
          .seed = 111},
-        // Hills: a swung jig; bagpipe over accordion off-beats and tom rolls.
-        {.number = 12, .title = "Hills", .tempo = 168, .beats = 3, .tonic = 9, .mode = Mode::Major, .swing = 80,
+        // Hills: a straight reel in four; bagpipe over accordion off-beats and a tom-led beat. (The forest is
+        // the three-time piece among the wild places.)
+        {.number = 12, .title = "Hills", .tempo = 116, .beats = 4, .tonic = 9, .mode = Mode::Major,
          .melodyLow = 62, .melodyHigh = 81, .reverb = 45, .volume = 73, .front = 10, .drumLevel = -6, .spread = 60, .chorus = 10,
-         .band = {109, 21, 49, 32, "..x-..x-..x-", "R-----5---A-", &kJig3},
+         .band = {109, 21, 49, 32, "..x-..x-..x-..x-", "R---5---R---5-A-", &kReel},
          .form = {{'A', "I | IV | I | V | I | IV | V | I", 2, 3},
                   {'A', "I | IV | I | V | I | IV | V | I", 3, 3},
                   {'B', "vi | IV | I | V | vi | IV | V | V", 3, 2},
