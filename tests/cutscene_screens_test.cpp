@@ -58,7 +58,8 @@ TEST(IntroScreen, PlaysFromTheTitleEntryAndAnyKeyCloses) {
         EXPECT_EQ(intro->Label2->geometry(), QRect(112, 520, 665, 57));
         EXPECT_EQ(intro->Image2->geometry(), QRect(16, 16, 769, 465));
         EXPECT_EQ(intro->Image1->geometry(), QRect(24, 504, 72, 72));
-        EXPECT_EQ(intro->pic[3]->geometry(), QRect(576, 376, 36, 60));
+        // A person's box is widened round its centre to hold the figure at twice its size.
+        EXPECT_EQ(intro->pic[3]->geometry(), QRect(573, 376, 42, 60));
         EXPECT_EQ(intro->pic[5]->geometry(), QRect(496, 384, 36, 36));
         EXPECT_TRUE(intro->Label2->wordWrap());
         EXPECT_EQ(QFontInfo(intro->Label2->font()).pixelSize(), 21);

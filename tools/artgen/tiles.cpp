@@ -1108,11 +1108,28 @@ void drawStairsDown(QImage& c) {
     stairs(c, false);
 }
 
-void drawVoid(QImage& c) {
-    fill(c, Ink);
-    for (int y = 0; y < kTile; y += 6)
-        for (int x = (y / 6) % 2 * 6; x < kTile; x += 12)
-            put(c, x + 2, y + 2, Plum);
+// The tops of the thick walls between and around the rooms, seen from above: dark staggered blocks, lit a
+// little on their top-left edges, so the space outside a room reads as building and not as a hole.
+void drawSolidWall(QImage& c) {
+    fill(c, Plum);
+    constexpr int kBlockW = 12, kBlockH = 9;
+    for (int row = 0; row < kTile / kBlockH; ++row) {
+        const int y0 = row * kBlockH;
+        const int shift = (row % 2) * (kBlockW / 2);
+        for (int x = 0; x < kTile; ++x) {
+            wput(c, x, y0, Ink);
+            wput(c, x, y0 + 1, (x + shift) % kBlockW == 0 ? Ink : Cedar);
+        }
+        for (int bx = 0; bx < kTile; bx += kBlockW)
+            for (int y = y0; y < y0 + kBlockH; ++y) {
+                wput(c, bx + shift, y, Ink);
+                if (y > y0 + 1)
+                    wput(c, bx + shift + 1, y, (y - y0) < kBlockH / 2 ? Cedar : Plum);
+            }
+    }
+    Rng rng(78);
+    for (int i = 0; i < 14; ++i)
+        wput(c, rng.range(0, kTile - 1), rng.range(0, kTile - 1), Ink);
 }
 
 void drawCrates(QImage& c) {
@@ -1309,7 +1326,8 @@ const std::vector<MapTile> kMapTiles = {
     {76, "Sword sign", false, "stone wall with a shield and sword (the inn and tournament hall)",
      drawSwordSign},
     {77, "Fountain", false, "stone fountain on cobblestones", drawFountain},
-    {78, "Darkness", false, "nothing: fills the map outside the building's rooms", drawVoid},
+    {78, "Solid wall", false, "the tops of thick walls, seen from above: fills the map outside the building's rooms",
+     drawSolidWall},
     {79, "Stone wall with window", false, "grey block wall with an arched window", drawStoneWindow},
     {80, "Crates", false, "a crate and a barrel on the wooden floor", drawCrates},
     {81, "Potted plant", false, "leafy plant in a clay pot on the wooden floor", drawPottedPlant},
@@ -1435,7 +1453,7 @@ std::string tileCatalogue() {
         << "house walls (25, 24) with a door (4); a stone building uses stone walls (5, 79) and the sword "
            "sign\n"
         << "(76). A room is inside walls (61, 151, 150) along the top over wooden (14) or stone (15) floor,\n"
-        << "with darkness (78) around it. A tree is 37 over 38 over 40.\n\n"
+        << "with solid wall (78) around it. A tree is 37 over 38 over 40.\n\n"
         << "## Map tiles\n\n| Number | Name | Walk | Shows |\n|---|---|---|---|\n";
     for (const MapTile& t : kMapTiles)
         out << "| " << t.number << " | " << t.name << " | " << (t.walkable ? "yes" : "blocked") << " | "

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 QFont GameFont(const QString& family, double pointSize, bool bold) {
@@ -120,8 +121,29 @@ void AddTextShadow(QWidget* label, int offset, double blurRadius) {
     label->setGraphicsEffect(shadow);
 }
 
-PictureLabel::PictureLabel(QWidget* parent) : GameLabel(parent) {
-    setScaledContents(true);
+PictureLabel::PictureLabel(QWidget* parent) : GameLabel(parent) {}
+
+void PictureLabel::setFit(Fit fit) {
+    fit_ = fit;
+    update();
+}
+
+QRect PictureLabel::shownRect() const {
+    const QPixmap picture = pixmap();
+    const QRect box = contentsRect();
+    if (picture.isNull() || box.isEmpty()) {
+        return {};
+    }
+    const int across = box.width() / picture.width();
+    const int down = box.height() / picture.height();
+    int factor = std::max(1, std::min(across, down));
+    if (fit_ == Fit::Cover) {
+        factor = std::max({1, (box.width() + picture.width() - 1) / picture.width(),
+                           (box.height() + picture.height() - 1) / picture.height()});
+    }
+    const QSize shown = picture.size() * factor;
+    return {box.x() + (box.width() - shown.width()) / 2, box.y() + (box.height() - shown.height()) / 2,
+            shown.width(), shown.height()};
 }
 
 void PictureLabel::paintEvent(QPaintEvent*) {
@@ -129,22 +151,15 @@ void PictureLabel::paintEvent(QPaintEvent*) {
     if (picture.isNull()) {
         return;
     }
-    // Stretched to the box in the screen's own pixels, without smoothing, then drawn one to one: at a whole
-    // scale of the screens each of those pixels becomes a square block, the same picture only larger.
-    const QRect box = contentsRect();
-    if (picture.size() != box.size() &&
-        (stretched_.size() != box.size() || stretchedFrom_ != picture.cacheKey())) {
-        stretched_ = picture.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        stretchedFrom_ = picture.cacheKey();
-    }
     QPainter painter(this);
-    painter.drawPixmap(box.topLeft(), picture.size() == box.size() ? picture : stretched_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRect(contentsRect());
+    painter.drawPixmap(shownRect(), picture);
 }
 
 PictureLabel* MakePicture(QWidget* parent, int x, int y, int width, int height, const QPixmap& picture) {
     auto* label = new PictureLabel(parent);
     label->setGeometry(x, y, width, height);
-    label->setScaledContents(true);
     label->setPixmap(picture);
     return label;
 }

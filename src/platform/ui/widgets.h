@@ -42,19 +42,25 @@ private:
     QColor color_;
 };
 
-// A picture filling its box pixel for pixel, never smoothed: crisp at every whole scale of the screens
-// (a plain label with scaled contents smooths the picture at the screen's own resolution).
+// A picture drawn at a whole factor of its own size, never smoothed and never stretched unevenly: crisp at
+// every whole scale of the screens. Fit::Contain (the default) draws it at the largest factor that fits,
+// centred, or at its own size with its middle showing when it is larger than the box; Fit::Cover draws it
+// at the smallest factor that fills the box, its middle showing.
 class PictureLabel : public GameLabel {
     Q_OBJECT
 public:
+    enum class Fit { Contain, Cover };
     explicit PictureLabel(QWidget* parent = nullptr);
+    void setFit(Fit fit);
+    // Where the picture is drawn inside the box (beyond it where it is cut); empty without a picture.
+    QRect shownRect() const;
+    QSize shownSize() const { return shownRect().size(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap stretched_;
-    qint64 stretchedFrom_ = 0;
+    Fit fit_ = Fit::Contain;
 };
 
 struct LabelStyle {
@@ -76,6 +82,6 @@ void SetCaption(QLabel* label, const QString& text);
 // A soft dark shadow under a light caption, so it reads over light and busy pictures alike.
 void AddTextShadow(QWidget* label, int offset = 2, double blurRadius = 6);
 
-// A label showing a picture stretched to its size, pixel for pixel.
+// A label showing a picture at a whole factor (PictureLabel).
 PictureLabel* MakePicture(QWidget* parent, int x, int y, int width, int height,
                           const QPixmap& picture = QPixmap());

@@ -6,6 +6,7 @@
 
 #include "platform/data_file.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -143,7 +144,45 @@ const QPixmap& nullPixmap() {
     static const QPixmap empty;
     return empty;
 }
+// Where pixel d of a box `to` long comes from in a picture `from` long. Smaller: its first half from the
+// picture's start, the rest from its end. Larger: half the picture from each end, and between them the
+// picture's middle half over again.
+int FitSource(int d, int to, int from) {
+    if (to <= from) {
+        return d < to / 2 ? d : from - (to - d);
+    }
+    const int head = from / 2;
+    const int tail = from - head;
+    if (d < head) {
+        return d;
+    }
+    if (d >= to - tail) {
+        return from - (to - d);
+    }
+    return from / 4 + (d - head) % std::max(1, from / 2);
+}
 } // namespace
+
+QImage FitBackdrop(const QImage& backdrop, QSize box) {
+    if (backdrop.isNull() || box.isEmpty()) {
+        return {};
+    }
+    const QImage source = backdrop.convertToFormat(QImage::Format_RGB32);
+    QImage fitted(box, QImage::Format_RGB32);
+    std::vector<int> columns(static_cast<std::size_t>(box.width()));
+    for (int x = 0; x < box.width(); ++x) {
+        columns[static_cast<std::size_t>(x)] = FitSource(x, box.width(), source.width());
+    }
+    for (int y = 0; y < box.height(); ++y) {
+        const auto* from =
+            reinterpret_cast<const QRgb*>(source.constScanLine(FitSource(y, box.height(), source.height())));
+        auto* to = reinterpret_cast<QRgb*>(fitted.scanLine(y));
+        for (int x = 0; x < box.width(); ++x) {
+            to[x] = from[columns[static_cast<std::size_t>(x)]];
+        }
+    }
+    return fitted;
+}
 
 std::span<const int> PictureLibrary::entries(PicGroup group) {
     return entryList(group);
@@ -250,6 +289,17 @@ const QPixmap& PictureLibrary::backdropPixmap() const {
         backdropPixmap_ = QPixmap::fromImage(backdrop_);
     }
     return backdropPixmap_;
+}
+
+const QPixmap& PictureLibrary::backdropPixmap(QSize box) const {
+    if (backdrop_.isNull() || box.isEmpty() || box == backdrop_.size()) {
+        return backdropPixmap();
+    }
+    auto& fitted = fittedBackdrops_[qMakePair(box.width(), box.height())];
+    if (fitted.isNull()) {
+        fitted = QPixmap::fromImage(FitBackdrop(backdrop_, box));
+    }
+    return fitted;
 }
 
 const QImage& PictureLibrary::extra(const QString& name) const {

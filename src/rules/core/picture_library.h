@@ -23,6 +23,10 @@ enum class PicGroup {
     standing, // the fight screen's own standing pictures of the random opponents
 };
 
+// A frame-and-grain picture at another size, one pixel to one: each half of it keeps its own edge and
+// corner, and the plain middle is left out where the box is smaller or repeated where it is larger.
+QImage FitBackdrop(const QImage& backdrop, QSize box);
+
 // Every picture the game draws, loaded once and shared by every screen.
 class PictureLibrary {
 public:
@@ -44,6 +48,10 @@ public:
 
     const QImage& backdrop() const { return backdrop_; }
     const QPixmap& backdropPixmap() const;
+    // The backdrop made for a box of this size at one picture pixel to one screen pixel: its corners and
+    // edges kept, its plain middle repeated or left out to fit (stretched, its grain and frame would be
+    // uneven). Kept per size.
+    const QPixmap& backdropPixmap(QSize box) const;
     // Weather clouds 1 large, 2 small, 3 medium; the map's minimise image; the map editor's buttons.
     const QImage& extra(const QString& name) const;
 
@@ -60,4 +68,5 @@ private:
     mutable QHash<QString, QImage> extras_;
     mutable QHash<int, QPixmap> pixmaps_;
     mutable QPixmap backdropPixmap_;
+    mutable QHash<QPair<int, int>, QPixmap> fittedBackdrops_;
 };

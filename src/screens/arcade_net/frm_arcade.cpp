@@ -12,6 +12,7 @@
 #include "screens/fight/fight_flow.h"
 #include "screens/kit/game_menu.h"
 #include "screens/kit/navigator.h"
+#include "screens/kit/pixel_picture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,10 +129,7 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     setObjectName(QStringLiteral("frmArcade"));
     SetupScreen(*this, 398, 414, /*inTaskBar=*/false);
 
-    picture1 = MakePicture(this, 8, 8, 377, 377);
-    if (ctx_.pictures) {
-        picture1->setPixmap(ctx_.pictures->backdropPixmap());
-    }
+    picture1 = MakeBackdrop(ctx_, this, 8, 8, 377, 377);
     connect(picture1, &GameLabel::mouseMoved, this, [this] {
         SetCaption(lblHelp, kHelpIdle);
         if (menu_->isActive()) {

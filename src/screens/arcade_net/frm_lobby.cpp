@@ -10,6 +10,7 @@
 #include "screens/arcade_net/frm_fight2.h"
 #include "screens/fight/frm_fight.h"
 #include "screens/kit/navigator.h"
+#include "screens/kit/pixel_picture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -177,8 +178,7 @@ void frmLobby::build() {
     const LobbyLayout& l = host ? kHostLayout : kClientLayout;
     const LabelStyle caption = Caption();
 
-    background = MakePicture(this, 0, 0, l.width, l.height,
-                             ctx_.pictures ? ctx_.pictures->backdropPixmap() : QPixmap());
+    background = MakeBackdrop(ctx_, this, 0, 0, l.width, l.height);
     LabelStyle title;
     title.pointSize = 14.25;
     title.bold = true;

@@ -8,13 +8,14 @@
 #include "rules/core/saved_games.h"
 #include "screens/kit/game_menu.h"
 #include "screens/kit/navigator.h"
+#include "screens/kit/pixel_picture.h"
 
 #include <QFrame>
 
 frmGame::frmGame(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(ScreenName(ScreenId::Game));
     SetupScreen(*this, 419, 313, /*inTaskBar=*/false);
-    backdrop = MakePicture(this, 8, 8, 401, 297, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
+    backdrop = MakeBackdrop(ctx, this, 8, 8, 401, 297);
     backdrop->setMouseTracking(true);
 
     LabelStyle heading;

@@ -10,6 +10,7 @@
 #include "rules/world/map_area.h"
 #include "screens/kit/game_menu.h"
 #include "screens/kit/navigator.h"
+#include "screens/kit/pixel_picture.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -37,7 +38,7 @@ const char* StatName(Stat stat) {
 frmNew::frmNew(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("frmNew"));
     SetupScreen(*this, 419, 313, /*inTaskBar=*/false);
-    backdrop = MakePicture(this, 8, 8, 401, 297, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
+    backdrop = MakeBackdrop(ctx, this, 8, 8, 401, 297);
     backdrop->setMouseTracking(true);
 
     LabelStyle heading;

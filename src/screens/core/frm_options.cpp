@@ -10,6 +10,7 @@
 #include "rules/core/picture_library.h"
 #include "rules/core/settings.h"
 #include "screens/kit/game_menu.h"
+#include "screens/kit/pixel_picture.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -40,7 +41,7 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
     setObjectName(QStringLiteral("frmOptions"));
     SetupScreen(*this, 419, 338, /*inTaskBar=*/false);
     setFocusPolicy(Qt::StrongFocus);
-    MakePicture(this, 8, 8, 401, 297, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
+    MakeBackdrop(ctx, this, 8, 8, 401, 297);
 
     LabelStyle heading;
     heading.pointSize = 15.75;

@@ -4,6 +4,7 @@
 #include "platform/ui/widgets.h"
 #include "rules/core/game_context.h"
 #include "rules/core/picture_library.h"
+#include "screens/kit/pixel_picture.h"
 
 #include <QLabel>
 
@@ -11,7 +12,7 @@ frmSplash::frmSplash(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     SetupScreen(*this, 397, 98, /*inTaskBar=*/false);
     setCursor(Qt::WaitCursor);
     MakeNotTopmost(*this);
-    pic = MakePicture(this, 0, 0, 398, 78, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
+    pic = MakeBackdrop(ctx, this, 0, 0, 398, 78);
     LabelStyle title;
     title.pointSize = 14.25;
     title.bold = true;

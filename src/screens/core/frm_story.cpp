@@ -7,6 +7,7 @@
 #include "rules/core/picture_library.h"
 #include "screens/kit/game_menu.h"
 #include "screens/kit/navigator.h"
+#include "screens/kit/pixel_picture.h"
 
 #include <QFrame>
 
@@ -39,7 +40,7 @@ constexpr int kReturnItem = 2;
 frmStory::frmStory(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("frmStory"));
     SetupScreen(*this, 210, 178, /*inTaskBar=*/false);
-    backdrop = MakePicture(this, 8, 8, 193, 161, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
+    backdrop = MakeBackdrop(ctx, this, 8, 8, 193, 161);
     backdrop->setMouseTracking(true);
 
     const ModeMenu& mode = modeMenuFor(ctx.state.FightMode);

@@ -32,6 +32,8 @@ frmTitle::frmTitle(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
     SetupScreen(*this, 800, 600, /*inTaskBar=*/true, QStringLiteral("Vorlund"));
 
     picture1 = MakePicture(this, 16, 16, 767, 569);
+    // The arena twice its size, its middle filling the window: crisp, where stretching it was not.
+    picture1->setFit(PictureLabel::Fit::Cover);
     connect(picture1, &GameLabel::mouseMoved, this, [this] { menu->clearHighlight(); });
 
     LabelStyle name;

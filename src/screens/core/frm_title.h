@@ -5,6 +5,7 @@
 
 struct GameContext;
 class GameLabel;
+class PictureLabel;
 class MenuController;
 
 // The title screen: the program's main window for its whole life, with the eight menu items.
@@ -18,7 +19,7 @@ public:
     // Hands the focus to an open network lobby so it stays in front; returns the lobby, if any.
     QWidget* passFocusToLobby();
 
-    GameLabel* picture1 = nullptr;
+    PictureLabel* picture1 = nullptr;
     GameLabel* Label2 = nullptr; // the game's name
     GameLabel* Label1 = nullptr; // version
     std::array<GameLabel*, 8> Label3{};

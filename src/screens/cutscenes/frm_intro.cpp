@@ -7,9 +7,11 @@
 frmIntro::frmIntro(GameContext& ctx)
     : CutsceneScreen(ctx, ScreenName(ScreenId::Intro),
                      {
-                         {0, {336, 320, 36, 60}},
-                         {1, {296, 376, 36, 60}},
-                         {3, {576, 376, 36, 60}},
+                         // The people's boxes are 42 wide, not 36, so their figures show at twice
+                         // their size (42 x 60) round the same centres.
+                         {0, {333, 320, 42, 60}},
+                         {1, {293, 376, 42, 60}},
+                         {3, {573, 376, 42, 60}},
                          {2, {456, 376, 36, 36}},
                          {4, {432, 400, 36, 36}},
                          {5, {496, 384, 36, 36}},

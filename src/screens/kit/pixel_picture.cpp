@@ -1,5 +1,9 @@
 #include "screens/kit/pixel_picture.h"
 
+#include "platform/ui/widgets.h"
+#include "rules/core/game_context.h"
+#include "rules/core/picture_library.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -39,4 +43,9 @@ void PixelPicture::paintEvent(QPaintEvent*) {
     const QRect at = pictureRect();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, at.width() < picture.width());
     painter.drawPixmap(at, picture);
+}
+
+PictureLabel* MakeBackdrop(const GameContext& ctx, QWidget* parent, int x, int y, int width, int height) {
+    return MakePicture(parent, x, y, width, height,
+                       ctx.pictures ? ctx.pictures->backdropPixmap(QSize(width, height)) : QPixmap());
 }

@@ -3,9 +3,13 @@
 #include <QLabel>
 #include <QSize>
 
+class PictureLabel;
+struct GameContext;
+
 // A picture drawn pixel for pixel: scaled by a whole factor without smoothing, standing on the bottom edge
 // of its box and centred across it, so pixel art keeps its hard edges and even rows.
 class PixelPicture : public QLabel {
+    Q_OBJECT
 public:
     PixelPicture(QWidget* parent, int x, int y, int width, int height);
     // Where the picture lands inside the box (it may overhang the sides by a pixel; that part is cut).
@@ -19,3 +23,7 @@ protected:
 // box (a 21 x 30 figure doubles into a 41 x 65 box); 0 when the picture is larger than the box even at its
 // own size.
 int WholeScale(QSize picture, QSize box);
+
+// The common backdrop in a box, made at the box's size so it is drawn one to one (an empty box without a
+// picture library).
+PictureLabel* MakeBackdrop(const GameContext& ctx, QWidget* parent, int x, int y, int width, int height);

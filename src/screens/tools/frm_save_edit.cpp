@@ -1,4 +1,5 @@
 #include "screens/tools/frm_save_edit.h"
+#include "screens/kit/pixel_picture.h"
 
 #include "platform/dialogs.h"
 #include "platform/ui/menu.h"
@@ -44,7 +45,7 @@ LabelStyle captionStyle() {
 frmSaveEdit::frmSaveEdit(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx), model_(ctx.state) {
     setObjectName(ScreenName(ScreenId::SaveEdit));
     SetupScreen(*this, 360, 476, /*inTaskBar=*/false);
-    picture1 = MakePicture(this, 8, 8, 337, 457, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
+    picture1 = MakeBackdrop(ctx, this, 8, 8, 337, 457);
     picture1->setMouseTracking(true);
 
     LabelStyle heading;

@@ -14,7 +14,7 @@
 frmCharacter::frmCharacter(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(ScreenName(ScreenId::Character));
     SetupScreen(*this, 419, 313, /*inTaskBar=*/false);
-    picture = MakeBackdrop(ctx, this, 8, 8, 401, 297);
+    picture = MakeTownBackdrop(ctx, this, 8, 8, 401, 297);
     picture->installEventFilter(this);
     const GameState& s = ctx.state;
     imgTrainer = MakePicture(picture, 328, 16, 57, 57, LibraryPixmap(ctx, PicGroup::img, s.TrainerPic));

@@ -7,13 +7,13 @@
 #include "rules/world/tournaments.h"
 #include "rules/world/town_services.h"
 #include "screens/kit/game_menu.h"
+#include "screens/kit/pixel_picture.h"
 
 #include <QFrame>
 #include <QPalette>
 
-QLabel* MakeBackdrop(GameContext& ctx, QWidget* parent, int x, int y, int width, int height) {
-    QLabel* backdrop =
-        MakePicture(parent, x, y, width, height, ctx.pictures ? ctx.pictures->backdropPixmap() : QPixmap());
+QLabel* MakeTownBackdrop(GameContext& ctx, QWidget* parent, int x, int y, int width, int height) {
+    QLabel* backdrop = MakeBackdrop(ctx, parent, x, y, width, height);
     backdrop->setMouseTracking(true);
     return backdrop;
 }
@@ -64,8 +64,8 @@ void FinishService(GameContext& ctx, QWidget& screen, MenuController& menu, cons
 TownScreen::TownScreen(GameContext& ctx, const Frame& frame, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(ScreenName(frame.id));
     SetupScreen(*this, frame.size.width(), frame.size.height(), /*inTaskBar=*/false);
-    backdrop = MakeBackdrop(ctx, this, frame.backdrop.x(), frame.backdrop.y(), frame.backdrop.width(),
-                            frame.backdrop.height());
+    backdrop = MakeTownBackdrop(ctx, this, frame.backdrop.x(), frame.backdrop.y(), frame.backdrop.width(),
+                                frame.backdrop.height());
     lblTitle = MakeText(this, frame.title.x(), frame.title.y(), frame.titleText, frame.titlePointSize, true);
     Line1 = MakeRule(this, frame.title.x(), frame.ruleEnd, frame.title.y() + 32);
 }
