@@ -132,6 +132,7 @@ Shape& Shape::clip(const Shape& o) {
 
 Shape Shape::shifted(int dx, int dy) const {
     Shape s(w, h);
+    s.runsOn = runsOn;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (at(x, y))
@@ -141,6 +142,7 @@ Shape Shape::shifted(int dx, int dy) const {
 
 Shape Shape::mirrored() const {
     Shape s(w, h);
+    s.runsOn = runsOn;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (at(x, y))

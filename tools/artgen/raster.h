@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -78,10 +79,17 @@ private:
 struct Shape {
     int w = 0, h = 0;
     std::vector<uint8_t> on;
+    // The shape goes on past the picture's edges (a scene cut by its frame): beyond them it repeats its
+    // border pixels, so no outline or lit band is drawn along the frame.
+    bool runsOn = false;
 
     Shape() = default;
     Shape(int width, int height) : w(width), h(height), on(size_t(width * height), 0) {}
-    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[size_t(y * w + x)]; }
+    bool at(int x, int y) const {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            return on[size_t(y * w + x)];
+        return runsOn && w > 0 && h > 0 && on[size_t(std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1))];
+    }
     void set(int x, int y, bool v = true) {
         if (x >= 0 && y >= 0 && x < w && y < h)
             on[size_t(y * w + x)] = v;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -33,8 +34,11 @@ void gradient(QImage& img, int y0, int y1, const std::vector<int>& cols, int x0 
     }
 }
 
+// Shapes of a scene run on past its frame.
 Shape canvas() {
-    return Shape(W, H);
+    Shape s(W, H);
+    s.runsOn = true;
+    return s;
 }
 
 // A smooth skyline: y of the ridge at each column.
@@ -258,13 +262,6 @@ void forest(QImage& img) {
         paint(img, canvas().rect(x, 10, 3, kHorizon - 10), {Olive, Olive, Moss, Teal}, {0, 0, false});
     for (int x = 9; x < W; x += 23)
         paint(img, canvas().rect(x, 14, 6, kHorizon - 12), {Ink, Olive, Cedar, Rope}, {1, 1, false});
-    // Soft light falling through the canopy.
-    for (int y = 20; y < kHorizon + 20; ++y)
-        for (int x = 0; x < W; ++x) {
-            const int u = ((x - y / 2) % 90 + 90) % 90;
-            if (u < 7 && (x + y) % 2 == 0 && kBayer[y & 3][x & 3] < 6)
-                put(img, x, y, y < kHorizon ? Khaki : Lime);
-        }
     // Near trunks framing the clearing.
     for (int x : {8, 40, 192, 226})
         paint(img,
@@ -291,9 +288,11 @@ void forest(QImage& img) {
     ground(img, kHorizon, Moss, Olive, Green, 42, 6);
     Rng rng(43);
     for (int i = 0; i < 30; ++i) {
-        // Fallen leaves.
-        const int x = rng.range(0, W - 1), y = rng.range(kHorizon + 3, H - 2);
-        put(img, x, y, rng.chance(50) ? Ochre : Rope);
+        // Fallen leaves, each two pixels wide so they read as leaves and not as specks.
+        const int x = rng.range(0, W - 2), y = rng.range(kHorizon + 3, H - 2);
+        const int c = rng.chance(50) ? Ochre : Rope;
+        put(img, x, y, c);
+        put(img, x + 1, y, c);
     }
     for (int fx : {16, 56, 186, 226})
         fern(img, fx, 158, 14, fx > 120);
@@ -368,39 +367,106 @@ void underground(QImage& img) {
         paint(img, canvas().ellipse(rx, 150 - (rx % 3) * 6, 10, 6), {Ink, Ash, Dim, Grey}, {1, 2, true});
 }
 
+// A heap of dark rocks, its tops lit by the glow in front of it.
+void rockHeap(QImage& img, int x, int baseY, int size, uint64_t seed, int rim) {
+    Rng rng(seed);
+    Shape heap = canvas();
+    for (int i = 0; i < 5; ++i) {
+        const double cx = x + rng.range(-size, size) * 0.6, r = size * (0.45 + rng.range(0, 30) / 100.0);
+        heap.ellipse(cx, baseY - r * 0.5, r, r * 0.8);
+    }
+    heap.cut(canvas().rect(0, baseY + 2, W, H));
+    paint(img, heap, {Ink, Ink, Plum, Cedar}, {1, 2, true});
+    for (int y = 0; y < H; ++y)
+        for (int xx = 0; xx < W; ++xx)
+            if (heap.at(xx, y) && !heap.at(xx, y - 1) && heap.at(xx, y + 1) && (xx + y) % 3)
+                put(img, xx, y + 1, rim);
+}
+
 void volcano(QImage& img) {
-    gradient(img, 0, kHorizon, {Ink, Plum, Red, Orange, Yellow});
-    // Smoke.
-    for (int i = 0; i < 6; ++i)
-        puffCloud(img, 96 + i * 9, 30 - i * 5, 8 + i, Dim, Ash, Plum);
-    // The cone with its lava.
+    // A night sky, red with the glow near the horizon, embers drifting up.
+    rect(img, 0, 0, W, kArenaCropTop, Ink);
+    gradient(img, kArenaCropTop, kHorizon, {Ink, Plum, Plum, Purple, Red, Red, Orange});
+    Rng rng(61);
+    for (int i = 0; i < 40; ++i)
+        put(img, rng.range(0, W - 1), rng.range(18, 70), rng.chance(60) ? Orange : Yellow);
+    // Far ridges as dark shapes against the glow, the farther one lighter.
+    hills(img, ridgeLine(63, 84, 6), kHorizon, Plum, Purple);
+    // A second, smaller volcano far off to the right, smoking.
+    Shape far = canvas();
+    far.poly({{170, kHorizon + 0.0}, {197, 66}, {205, 66}, {238, kHorizon + 0.0}});
+    paint(img, far, {Ink, Plum, Plum, Purple}, {1, 1, true});
+    paint(img, canvas().ellipse(201, 66, 4, 1), {Red, Orange, Orange, Yellow}, {0, 0, false});
+    for (int i = 0; i < 4; ++i)
+        puffCloud(img, 203 + i * 5, 58 - i * 6, 3 + i, Ash, Dim, Plum);
+    hills(img, ridgeLine(64, 96, 4), kHorizon, Ink, Plum);
+    // The smoke of the main cone, drifting left, lit red from below.
+    for (int i = 0; i < 8; ++i)
+        puffCloud(img, 118 - i * 11, 36 - i * 3, 7 + i, i < 2 ? Rose : Dim, i < 2 ? Red : Ash, Plum);
+    // The main cone, its flanks curving out toward the foot: lit on the left, in shadow on the right.
+    constexpr int kTop = 46, kFoot = kHorizon + 4;
     Shape cone = canvas();
-    cone.poly({{30, kHorizon + 2.0}, {98, 44}, {142, 44}, {210, kHorizon + 2.0}});
-    paint(img, cone, {Ink, Plum, Cedar, Rope}, {2, 4, true});
-    paint(img, canvas().ellipse(120, 45, 22, 4), {Red, Orange, Yellow, White}, {1, 1, false});
-    for (int s = 0; s < 3; ++s) {
-        int x = 108 + s * 12;
-        for (int y = 46; y < kHorizon; ++y) {
-            x += ((y * (s + 3)) % 5 == 0) ? (s == 1 ? 1 : (s == 0 ? -1 : 1)) : 0;
-            put(img, x, y, Orange);
-            put(img, x + 1, y, y % 3 ? Yellow : Orange);
+    std::vector<int> halfAt(H, 0);
+    for (int y = kTop; y <= kFoot; ++y) {
+        const double t = double(y - kTop) / (kFoot - kTop);
+        halfAt[size_t(y)] = int(18 + 96 * std::pow(t, 1.9));
+        cone.rect(120 - halfAt[size_t(y)], y, 2 * halfAt[size_t(y)], 1);
+    }
+    paint(img, cone, {Ink, Plum, Cedar, Rope}, {2, 1, true});
+    for (int y = kTop + 1; y < kFoot; ++y)
+        for (int x = 120; x < 120 + halfAt[size_t(y)] - 1; ++x) {
+            const int depth = 16 * (x - 120) / std::max(1, halfAt[size_t(y)]);
+            if (cone.at(x, y) && kBayer[y & 3][x & 3] < depth)
+                put(img, x, y, Plum);
+        }
+    // Gullies down the flanks, and loose rock.
+    for (int g = -3; g <= 3; ++g) {
+        if (g == 0)
+            continue;
+        for (int y = kTop + 4; y < kFoot - 2; ++y) {
+            const int x = 120 + int(g * halfAt[size_t(y)] / 4.2);
+            if (cone.at(x, y) && (y + g) % 5 != 0)
+                put(img, x, y, g < 0 ? Plum : Ink);
         }
     }
-    Rng rng(61);
-    for (int i = 0; i < 25; ++i)
-        put(img, rng.range(80, 160), rng.range(12, 40), rng.chance(50) ? Orange : Yellow);
-    ground(img, kHorizon, Plum, Ink, Cedar, 62, 5);
-    // Glowing cracks.
-    for (int i = 0; i < 9; ++i) {
-        int x = rng.range(0, W - 1), y = rng.range(kHorizon + 4, H - 4);
-        for (int k = 0; k < 14; ++k) {
+    for (int i = 0; i < 60; ++i) {
+        const int y = rng.range(kTop + 4, kFoot - 2),
+                  x = rng.range(120 - halfAt[size_t(y)], 120 + halfAt[size_t(y)]);
+        if (cone.at(x, y) && cone.at(x + 1, y))
+            put(img, x, y, x < 120 ? Rope : Plum);
+    }
+    // The crater's glow and the lava running down, widening as it goes.
+    paint(img, canvas().ellipse(120, kTop, 20, 3), {Red, Orange, Yellow, White}, {1, 1, false});
+    const double flows[][2] = {{-0.55, 0.0}, {0.05, 1.0}, {0.5, 2.0}};
+    for (const auto& f : flows) {
+        for (int y = kTop + 2; y < kFoot; ++y) {
+            const int x = 120 + int(f[0] * halfAt[size_t(y)] + std::sin(y / 5.0 + f[1]) * 1.5);
+            const int half = 1 + (y - kTop) / 24;
+            for (int k = -half; k <= half; ++k)
+                put(img, x + k, y, k == -half || k == half ? Red : (((y + k) % 4) ? Orange : Yellow));
+        }
+    }
+    // Pools of lava at the foot of the cone.
+    paint(img, canvas().ellipse(66, kFoot, 16, 3), {Red, Orange, Yellow, Yellow}, {1, 1, true});
+    paint(img, canvas().ellipse(148, kFoot + 1, 22, 3), {Red, Orange, Yellow, Yellow}, {1, 1, true});
+    // Dark ground with glowing cracks that widen toward the viewer.
+    ground(img, kFoot + 2, Plum, Ink, Cedar, 62, 5);
+    for (int i = 0; i < 11; ++i) {
+        int x = rng.range(0, W - 1), y = rng.range(kHorizon + 10, H - 4);
+        const int len = 8 + (y - kHorizon) / 3;
+        for (int k = 0; k < len; ++k) {
             put(img, x, y, k % 4 == 0 ? Yellow : Orange);
+            if (y > kHorizon + 24)
+                put(img, x, y + 1, Red);
             x += 1;
             y += rng.range(-1, 1);
         }
     }
-    for (int rx : {12, 228})
-        paint(img, canvas().ellipse(rx, 110, 14, 12), {Ink, Plum, Cedar, Rope}, {1, 2, true});
+    // Heaps of basalt framing the scene, their tops lit by the lava.
+    rockHeap(img, 6, kHorizon + 22, 22, 65, Red);
+    rockHeap(img, 236, kHorizon + 26, 26, 66, Red);
+    rockHeap(img, 40, kHorizon + 9, 8, 67, Orange);
+    rockHeap(img, 200, kHorizon + 11, 10, 68, Orange);
 }
 
 void house(QImage& img, int x, int w, int wallTop, int roofRamp) {
@@ -621,22 +687,52 @@ void castle(QImage& img) {
 void hillsArena(QImage& img) {
     gradient(img, 0, kHorizon, {Sky, Sky, Cyan, Ice, White});
     puffCloud(img, 70, 30, 8);
-    hills(img, ridgeLine(81, 58, 10), kHorizon, Teal, Green, Slate);
+    puffCloud(img, 178, 24, 5);
+    puffCloud(img, 20, 44, 4);
+    // Hills fading into the distance: the farthest blue-grey in the haze, each nearer one greener.
+    hills(img, ridgeLine(80, 60, 7), kHorizon, Steel, Ice);
+    hills(img, ridgeLine(81, 70, 9), kHorizon, Teal, Green, Slate);
     // Windmill on the far hill.
-    paint(img, canvas().poly({{180, 60}, {186, 60}, {188, 78}, {178, 78}}), {Ink, Grey, Ice, White},
+    paint(img, canvas().poly({{180, 62}, {186, 62}, {188, 80}, {178, 80}}), {Ink, Grey, Ice, White},
           {1, 1, true});
     for (int a = 0; a < 4; ++a) {
         const double ang = a * M_PI / 2 + 0.4;
-        const int ex = int(183 + std::cos(ang) * 14), ey = int(58 + std::sin(ang) * 14);
-        paintFlat(img, canvas().line(183, 58, ex, ey).line(184, 58, ex + 1, ey), Cedar);
+        const int ex = int(183 + std::cos(ang) * 14), ey = int(60 + std::sin(ang) * 14);
+        paintFlat(img, canvas().line(183, 60, ex, ey).line(184, 60, ex + 1, ey), Cedar);
     }
-    hills(img, ridgeLine(82, 78, 9), kHorizon, Green, Lime, Moss);
-    // Hedgerows.
-    for (int x = 0; x < W; x += 3)
-        if ((x / 30) % 2 == 0)
-            put(img, x, 86 + int(std::sin(x / 20.0) * 3), Moss);
-    hills(img, ridgeLine(83, 98, 4), kHorizon + 3, Green, Lime, Moss);
+    // Small trees along the middle ridge, and its hedgerows.
+    const auto middle = ridgeLine(82, 82, 8);
+    hills(img, middle, kHorizon, Green, Lime, Moss);
+    for (int x = 14; x < W; x += 23) {
+        const int base = int(middle[size_t(x)]) + 2;
+        rect(img, x, base - 3, 1, 3, Cedar);
+        paint(img, canvas().ellipse(x + 0.5, base - 6, 3.5, 4).ellipse(x + 2.5, base - 4, 2.5, 2.5),
+              {Ink, Slate, Moss, Teal}, {1, 1, true});
+    }
+    for (int x = 0; x < W; ++x)
+        if ((x / 26) % 2 == 0 && x % 2 == 0)
+            put(img, x, int(middle[size_t(x)]) + 8 + int(std::sin(x / 13.0) * 2), Moss);
+    // A cloud's shadow passing over the near hill.
+    const auto nearLine = ridgeLine(83, 97, 4);
+    hills(img, nearLine, kHorizon + 3, Green, Lime, Moss);
+    for (int y = 90; y < kHorizon + 3; ++y)
+        for (int x = 40; x < 110; ++x) {
+            const double d = std::hypot((x - 75) / 35.0, (y - 98) / 7.0);
+            if (d < 1 && y > nearLine[size_t(x)] + 1 && kBayer[y & 3][x & 3] < int((1 - d) * 24))
+                put(img, x, y, Moss);
+        }
     ground(img, kHorizon, Green, Moss, Lime, 84, 6);
+    // A dry-stone wall across the meadow behind the fighters.
+    for (int x = 0; x < W; ++x) {
+        if (x > 150 && x < 176)
+            continue; // the gate for the road
+        const int y = kHorizon + 4;
+        const int stone = (x + (x / 5) % 2) % 5;
+        put(img, x, y, stone == 0 ? Dim : Steel);
+        put(img, x, y + 1, stone == 0 ? Ash : Grey);
+        put(img, x, y + 2, (x / 5) % 2 ? Dim : Grey);
+        put(img, x, y + 3, Moss);
+    }
     // A dirt road winding off over the hills.
     for (int y = 88; y < H; ++y) {
         const double t = (y - 88) / double(H - 88);
@@ -645,6 +741,34 @@ void hillsArena(QImage& img) {
             put(img, x, y, (x == cx - half || x == cx + half) ? Cedar : Tan);
         if (half > 4 && y % 3 == 0)
             put(img, cx + ((y * 7) % (half + 1)) - half / 2, y, Ochre);
+    }
+    // Flowers in the near grass, thicker toward the viewer.
+    Rng rng(85);
+    for (int i = 0; i < 70; ++i) {
+        const int y = rng.range(kHorizon + 10, H - 2), x = rng.range(0, W - 1);
+        const int c = rng.chance(40) ? Yellow : rng.chance(50) ? White : Pink;
+        put(img, x, y, c);
+        if (y > kHorizon + 30)
+            put(img, x + 1, y, c);
+    }
+    // An old tree on the left frames the view.
+    paint(
+        img,
+        canvas()
+            .rect(10, 52, 8, kHorizon + 30 - 52)
+            .poly(
+                {{4, kHorizon + 30.0}, {24, kHorizon + 30.0}, {18, kHorizon + 20.0}, {10, kHorizon + 20.0}}),
+        {Ink, Cedar, Rope, Tan}, {1, 3, true});
+    Shape crown = canvas();
+    crown.ellipse(14, 30, 26, 20).ellipse(36, 44, 16, 12).ellipse(-4, 50, 16, 12).ellipse(22, 54, 14, 9);
+    paint(img, crown, {Ink, Slate, Teal, Green}, {2, 3, true});
+    Rng leaves(86);
+    for (int i = 0; i < 90; ++i) {
+        const int x = leaves.range(0, 52), y = leaves.range(12, 64);
+        if (crown.at(x, y) && crown.at(x + 2, y + 2) && crown.at(x - 2, y - 2)) {
+            put(img, x, y, Lime);
+            put(img, x + 1, y + 1, Teal);
+        }
     }
 }
 
@@ -706,15 +830,45 @@ void wastelands(QImage& img) {
 
 void ruins(QImage& img) {
     gradient(img, 0, kHorizon, {Blue, Teal, Khaki, Peach});
+    // Far mountains in the haze, then the jungle-clad hills, then a fallen temple on the skyline.
+    hills(img, ridgeLine(100, 62, 9), kHorizon, Steel, Ice);
+    Shape temple = canvas();
+    temple.rect(176, 66, 34, 14).rect(180, 58, 26, 8).rect(186, 50, 14, 8).rect(191, 44, 4, 6);
+    temple.cut(canvas().poly({{200, 44}, {212, 44}, {212, 62}}));
+    paint(img, temple, {Slate, Slate, Teal, Khaki}, {1, 1, false});
     hills(img, ridgeLine(101, 84, 6), kHorizon, Moss, Teal);
     const Ramp stone{Ink, Dim, Grey, Steel};
+    // A low broken wall along the horizon.
+    Shape wall = canvas();
+    for (int x = 0; x < W; x += 6) {
+        const int top = kHorizon - 6 + ((x * 37) % 11 > 6 ? 3 : 0) + ((x * 13) % 7 == 0 ? 4 : 0);
+        wall.rect(x, top, 6, kHorizon + 1 - top);
+    }
+    paint(img, wall, stone, {1, 1, true});
+    for (int x = 2; x < W; x += 6)
+        for (int y = kHorizon - 4; y < kHorizon; y += 3)
+            if (wall.at(x, y) && wall.at(x, y - 1))
+                put(img, x + (y / 3) % 3, y, Dim);
     // A broken arch.
     Shape arch = canvas();
     arch.rect(86, 46, 12, 60).rect(142, 52, 12, 54).ellipse(120, 50, 34, 16).ellipse(120, 54, 22, 12, false);
     arch.rect(98, 62, 44, 50, false);
     arch.poly({{140, 30}, {160, 30}, {160, 56}, {148, 44}}, false);
     paint(img, arch, stone, {1, 2, true});
-    // Columns, some broken.
+    // Courses of stone on the arch, and moss hanging from it.
+    for (int y = 38; y < kHorizon; y += 5)
+        for (int x = 80; x < 160; ++x)
+            if (arch.at(x, y) && arch.at(x, y - 1) && arch.at(x, y + 1) && arch.at(x - 1, y) &&
+                arch.at(x + 1, y))
+                put(img, x, y, Dim);
+    for (int x = 90; x < 152; x += 3) {
+        int y = 0;
+        while (y < H && !arch.at(x, y))
+            ++y;
+        for (int k = 0; k < 2 + (x * 7) % 6 && arch.at(x, y + k); ++k)
+            put(img, x, y + k, k % 2 ? Moss : Green);
+    }
+    // Columns, some broken, with ivy.
     const int cols[][2] = {{20, 40}, {52, 60}, {188, 36}, {220, 64}};
     for (auto& c : cols) {
         Shape col = canvas();
@@ -725,7 +879,6 @@ void ruins(QImage& img) {
         for (int x = c[0] - 3; x < c[0] + 4; x += 3)
             for (int y = c[1] + 5; y < kHorizon; ++y)
                 put(img, x, y, Dim);
-        // Ivy.
         for (int y = c[1] + 6; y < kHorizon; y += 2)
             put(img, c[0] - 4 + (y / 2) % 3, y, (y / 2) % 2 ? Green : Moss);
     }
@@ -757,6 +910,21 @@ void ruins(QImage& img) {
         put(img, x + 1, y - 1, Green);
         put(img, x, y - 2, Lime);
     }
+    // A fallen column drum and the bushes that grew round the ruin, nearest the viewer.
+    Shape drum = canvas();
+    drum.rect(26, kHorizon + 26, 30, 12).ellipse(56, kHorizon + 32, 4, 6);
+    paint(img, drum, stone, {1, 2, true});
+    paint(img, canvas().ellipse(26, kHorizon + 32, 4, 6), {Ink, Dim, Grey, Steel}, {1, 1, true});
+    for (int x = 30; x < 54; x += 4)
+        put(img, x, kHorizon + 30, Dim);
+    for (const auto& b :
+         {std::array<int, 3>{4, kHorizon + 44, 16}, std::array<int, 3>{234, kHorizon + 40, 18},
+          std::array<int, 3>{200, kHorizon + 12, 8}})
+        paint(img,
+              canvas()
+                  .ellipse(b[0], b[1], b[2], b[2] * 0.7)
+                  .ellipse(b[0] + b[2] * 0.6, b[1] + 2, b[2] * 0.6, b[2] * 0.5),
+              {Ink, Slate, Moss, Green}, {2, 2, true});
 }
 
 void bridge(QImage& img) {
