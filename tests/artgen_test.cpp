@@ -81,19 +81,30 @@ double LineDifference(const QImage& image, int a, int b, bool rows) {
 // A ground fills whole areas, one tile beside and above another: where two tiles meet must look like any
 // other line inside one, or the ground shows its grid. (A quarter over the widest inner step allows for a
 // speck that happens to sit on the wrapped edge; a band along an edge is several times that.)
+void ExpectNoSeam(const QImage& image) {
+    ASSERT_FALSE(image.isNull());
+    for (bool rows : {true, false}) {
+        const int size = rows ? image.height() : image.width();
+        double widest = 0;
+        for (int i = 0; i + 1 < size; ++i) {
+            widest = std::max(widest, LineDifference(image, i, i + 1, rows));
+        }
+        EXPECT_LE(LineDifference(image, size - 1, 0, rows), 1.25 * widest) << (rows ? "rows" : "columns");
+    }
+}
+
 TEST(Grounds, TilesMeetWithoutASeam) {
     const PictureLibrary library;
     for (int tile : {35, 2, 3, 16, 0}) { // grass, snow, water, sand, dirt path
         SCOPED_TRACE(tile);
-        const QImage image = library.image(PicGroup::Tiles, tile);
-        ASSERT_FALSE(image.isNull());
-        for (bool rows : {true, false}) {
-            const int size = rows ? image.height() : image.width();
-            double widest = 0;
-            for (int i = 0; i + 1 < size; ++i) {
-                widest = std::max(widest, LineDifference(image, i, i + 1, rows));
-            }
-            EXPECT_LE(LineDifference(image, size - 1, 0, rows), 1.25 * widest) << (rows ? "rows" : "columns");
-        }
+        ExpectNoSeam(library.image(PicGroup::Tiles, tile));
+    }
+}
+
+// The background patterns fill the screen around the map the same way, as the game writes them.
+TEST(Grounds, BackgroundPatternsRepeatWithoutASeam) {
+    for (int n = 0; n <= 13; ++n) {
+        SCOPED_TRACE(n);
+        ExpectNoSeam(QImage(QStringLiteral(VORLUND_OUT_DIR "/graphics/W%1.jpg").arg(n)));
     }
 }

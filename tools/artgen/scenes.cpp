@@ -1148,19 +1148,13 @@ void patternInto(QImage& img, int n) {
                     }
             }
         break;
-    case 10: // stars at night: a few, so a frame stays calm
+    case 10: // stars at night: many faint ones and no bright one, so the repeat has nothing to catch the eye
         fill(img, Ink);
-        for (int i = 0; i < 14; ++i)
+        for (int i = 0; i < 30; ++i)
             pp(img, rng.range(0, P - 1), rng.range(0, P - 1), rng.chance(50) ? Navy : Plum);
-        for (int i = 0; i < 2; ++i) {
-            const int x = rng.range(0, P - 1), y = rng.range(0, P - 1);
-            pp(img, x, y, Ice);
-            pp(img, x - 1, y, Navy);
-            pp(img, x + 1, y, Navy);
-            pp(img, x, y - 1, Navy);
-            pp(img, x, y + 1, Navy);
-        }
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 6; ++i)
+            pp(img, rng.range(0, P - 1), rng.range(0, P - 1), rng.chance(50) ? Slate : Purple);
+        for (int i = 0; i < 3; ++i)
             pp(img, rng.range(0, P - 1), rng.range(0, P - 1), Steel);
         break;
     case 11: // tartan
