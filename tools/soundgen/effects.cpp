@@ -25,7 +25,12 @@ Signal pitchDrop(double seconds, double from, double to, double glide, double at
     return decaying(sineSweep(seconds, Glide{from, to, glide}), attack, decay);
 }
 
-// --- Hits: six different blows so repeated hits do not sound alike ---
+// --- Hits: six different blows so repeated hits do not sound alike, all landing in the one arena ---
+
+// The arena every blow lands in: a short, dry room shared by the six hits, so they sound like one fight.
+Signal inArena(const Signal& s) {
+    return reverb(s, 0.019, 0.45, 0.14, 0.09);
+}
 
 Signal hitSlap() // snd0: open-wing slap
 {
@@ -34,7 +39,7 @@ Signal hitSlap() // snd0: open-wing slap
     mixInto(s, noiseBurst(random, 0.1, FilterKind::Bandpass, 3200, 2.0, 0.0005, 0.015), 0, 0.6);
     mixInto(s, pitchDrop(0.14, 420, 250, 0.03, 0.001, 0.03), 0, 0.5);
     saturate(s, 1.3);
-    return s;
+    return inArena(s);
 }
 
 Signal hitCrunch() // snd1: crunchy FM body blow
@@ -47,7 +52,7 @@ Signal hitCrunch() // snd1: crunchy FM body blow
             0, 0.7);
     mixInto(s, pitchDrop(0.3, 200, 70, 0.08, 0.002, 0.08), 0, 0.7);
     saturate(s, 1.8);
-    return s;
+    return inArena(s);
 }
 
 Signal hitHeavy() // snd3: heavy low punch
@@ -65,7 +70,7 @@ Signal hitHeavy() // snd3: heavy low punch
                      0.001, 0.03),
             0, 0.6);
     mixInto(s, noiseBurst(random, 0.2, FilterKind::Bandpass, 250, 1.5, 0.002, 0.05), 0, 0.5);
-    return s;
+    return inArena(s);
 }
 
 Signal hitThump() // snd4: round thump
@@ -74,7 +79,7 @@ Signal hitThump() // snd4: round thump
     Signal s = pitchDrop(0.24, 180, 55, 0.08, 0.002, 0.06);
     mixInto(s, noiseBurst(random, 0.05, FilterKind::Lowpass, 2500, 0.7, 0.0005, 0.008), 0, 0.5);
     saturate(s, 1.5);
-    return s;
+    return inArena(s);
 }
 
 Signal hitWhack() // snd5: mid whack with a snap
@@ -84,7 +89,7 @@ Signal hitWhack() // snd5: mid whack with a snap
     mixInto(s, pitchDrop(0.2, 320, 140, 0.05, 0.001, 0.04), 0, 0.6);
     mixInto(s, noiseBurst(random, 0.2, FilterKind::Bandpass, 600, 1.0, 0.002, 0.05), 0, 0.5);
     saturate(s, 2.0);
-    return s;
+    return inArena(s);
 }
 
 Signal peck(Random& random, double base) {
@@ -100,7 +105,7 @@ Signal hitPeck() // snd7: a quick double peck
     mixInto(s, pitchDrop(0.08, 260, 180, 0.02, 0.001, 0.02), 0, 0.5);
     mixInto(s, peck(random, 950), 0.07, 0.8);
     s.resize(static_cast<std::size_t>(samplesFor(0.18)), 0.0);
-    return s;
+    return inArena(s);
 }
 
 // --- Fight events ---

@@ -25,8 +25,8 @@ const std::array<TutorialSpeech, 36> kTutorialSpeeches{{
      "damage it can take, power helps it hit, defense helps it dodge, and speed fills its speed bar faster.",
      5},
     {5, 0, W::None, 0, 0,
-     "Ok, now that you understand who I am and how I can help, let's get moving.  Press Enter or Esc on the "
-     "map to open the game menu.  From there you can view your status, choose an area, save and more.",
+     "Ok, now that you understand who I am and how I can help, meet the game menu.  Press Enter or Esc on "
+     "the map to open it: from there you view your status, choose an area, save and more.",
      6},
     {6, 0, W::None, 0, 0,
      "Got it?  Good, now lets get yourself a chicken.  Open the menu, pick \"Choose Area\" and choose the "
