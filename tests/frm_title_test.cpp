@@ -164,7 +164,8 @@ TEST_F(TitleTest, FooterReadsOverThePictureBehindIt) {
     ASSERT_TRUE(pictures.loadReplaceable(QStringLiteral(VORLUND_OUT_DIR "/"), [] {}).isEmpty());
     g.ctx.pictures = &pictures;
     frmTitle& title = openTitle();
-    const QImage shown = title.picture1->pixmap().toImage().scaled(title.picture1->size());
+    // As the picture box draws it.
+    const QImage shown = title.picture1->grab().toImage();
     const QRect under = title.lbl[0]->geometry().translated(-title.picture1->pos()).intersected(shown.rect());
     ASSERT_FALSE(under.isEmpty());
     double sum = 0;
@@ -173,7 +174,10 @@ TEST_F(TitleTest, FooterReadsOverThePictureBehindIt) {
             sum += Luminance(shown.pixelColor(x, y));
         }
     }
-    const double background = sum / (under.width() * under.height());
+    // A footer that fills its own background stands on that instead.
+    const double background = title.lbl[0]->autoFillBackground()
+                                  ? Luminance(title.lbl[0]->palette().color(QPalette::Window))
+                                  : sum / (under.width() * under.height());
     const double text = Luminance(title.lbl[0]->textColor());
     const double contrast = (std::max(text, background) + 0.05) / (std::min(text, background) + 0.05);
     EXPECT_GE(contrast, 4.5) << "text " << text << " on " << background;

@@ -123,8 +123,9 @@ void AddTextShadow(QWidget* label, int offset, double blurRadius) {
 
 PictureLabel::PictureLabel(QWidget* parent) : GameLabel(parent) {}
 
-void PictureLabel::setFit(Fit fit) {
+void PictureLabel::setFit(Fit fit, Qt::Alignment alignment) {
     fit_ = fit;
+    alignment_ = alignment;
     update();
 }
 
@@ -142,8 +143,13 @@ QRect PictureLabel::shownRect() const {
                            (box.height() + picture.height() - 1) / picture.height()});
     }
     const QSize shown = picture.size() * factor;
-    return {box.x() + (box.width() - shown.width()) / 2, box.y() + (box.height() - shown.height()) / 2,
-            shown.width(), shown.height()};
+    const int x = alignment_ & Qt::AlignLeft    ? 0
+                  : alignment_ & Qt::AlignRight ? box.width() - shown.width()
+                                                : (box.width() - shown.width()) / 2;
+    const int y = alignment_ & Qt::AlignTop      ? 0
+                  : alignment_ & Qt::AlignBottom ? box.height() - shown.height()
+                                                 : (box.height() - shown.height()) / 2;
+    return {box.x() + x, box.y() + y, shown.width(), shown.height()};
 }
 
 void PictureLabel::paintEvent(QPaintEvent*) {

@@ -51,7 +51,8 @@ class PictureLabel : public GameLabel {
 public:
     enum class Fit { Contain, Cover };
     explicit PictureLabel(QWidget* parent = nullptr);
-    void setFit(Fit fit);
+    // `alignment`: which part of a picture larger than its box shows (its middle by default).
+    void setFit(Fit fit, Qt::Alignment alignment = Qt::AlignCenter);
     // Where the picture is drawn inside the box (beyond it where it is cut); empty without a picture.
     QRect shownRect() const;
     QSize shownSize() const { return shownRect().size(); }
@@ -61,6 +62,7 @@ protected:
 
 private:
     Fit fit_ = Fit::Contain;
+    Qt::Alignment alignment_ = Qt::AlignCenter;
 };
 
 struct LabelStyle {

@@ -59,12 +59,13 @@ frmTitle::frmTitle(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
         Label3[i]->move(400 - Label3[i]->width() / 2, kItemTops[i]);
     }
 
-    // Light with the menu's shadow: black text vanished into the dark stone at the bottom of the picture.
     LabelStyle footer;
     footer.pointSize = 9.75;
     footer.bold = true;
-    // Black, as the title has it; the backdrop keeps a pale stone step under it so it reads.
+    // Black, as the title has it, on a pale stone band of its own: the picture behind it is dark.
     footer.color = GameColor::Black;
+    footer.transparent = false;
+    footer.background = QColor(0xcb, 0xdb, 0xfc);
     footer.alignment = Qt::AlignHCenter | Qt::AlignTop;
     lbl[0] =
         MakeLabel(this, 16, 568, 769, 17,
