@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "rules/core/picture_library.h"
+#include "rules/world/map_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,29 @@ TEST(Grounds, TilesMeetWithoutASeam) {
         SCOPED_TRACE(tile);
         ExpectNoSeam(library.image(PicGroup::Tiles, tile));
     }
+}
+
+// A field of snow, sand or grass mixes several draws of its ground by place, each as seamless as the tile, so
+// the field shows no grid; the same cell always shows the same draw, and other tiles show their own picture.
+TEST(Grounds, FieldsMixTheirDrawsByPlace) {
+    const PictureLibrary library;
+    const MapRenderer renderer(library);
+    for (int tile : {2, 16, 35}) {
+        SCOPED_TRACE(tile);
+        std::set<qint64> draws;
+        for (int x = 1; x <= 40; ++x) {
+            for (int y = 1; y <= 30; ++y) {
+                const QImage& shown = renderer.tileAt(tile, {x, y});
+                ASSERT_EQ(shown.size(), QSize(36, 36));
+                EXPECT_EQ(shown.cacheKey(), renderer.tileAt(tile, {x, y}).cacheKey());
+                if (draws.insert(shown.cacheKey()).second) {
+                    ExpectNoSeam(shown);
+                }
+            }
+        }
+        EXPECT_GE(draws.size(), 3u);
+    }
+    EXPECT_EQ(renderer.tileAt(3, {5, 5}).cacheKey(), renderer.tile(3).cacheKey()) << "water is one picture";
 }
 
 // The background patterns fill the screen around the map the same way, as the game writes them.

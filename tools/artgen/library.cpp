@@ -52,6 +52,7 @@ std::vector<Output> makeOutputs() {
     std::vector<Output> out = {
         {true, "backdrop.png", Format::Png, [] { return backdrop(); }},
         {true, "tiles.png", Format::Png, [] { return tileSheet(); }},
+        {true, "grounds.png", Format::Png, [] { return groundVariants(); }},
         {true, "img.png", Format::Png, [] { return portraitSheet(); }},
         {true, "img8.png", Format::Png, [] { return figureSheet(false); }},
         {true, "img9.png", Format::Png, [] { return figureSheet(true); }},

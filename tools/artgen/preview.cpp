@@ -356,6 +356,7 @@ QImage contactSheet(const QString& builtinDir, const QString& graphicsDir, QStri
 
     sheet.section("TILES.PNG");
     sheet.add(numberedTiles(b("tiles.png")), "TILES 16X15 OF 36");
+    sheet.add(x2(b("grounds.png")), "GROUND DRAWS SNOW SAND GRASS");
 
     sheet.section("CHICKENS, ICONS, WEATHER, EDITOR");
     sheet.add(x2(onChecks(b("image4.png"))), "IMAGE4 1-6");

@@ -54,9 +54,9 @@ void shadowUnder(QImage& cell, double cx, double cy, double rx, double ry, int c
 // ---- Grounds: each is seamless and always the same, so objects standing on
 // a ground match the plain ground tiles around them.
 
-void grass(QImage& c) {
+void grassDrawn(QImage& c, uint64_t seed) {
     fill(c, Green);
-    Rng rng(35);
+    Rng rng(seed);
     for (int i = 0; i < 34; ++i) {
         const int x = rng.range(0, 35), y = rng.range(0, 35);
         wput(c, x, y, Moss);
@@ -72,9 +72,13 @@ void grass(QImage& c) {
     }
 }
 
-void sand(QImage& c) {
+void grass(QImage& c) {
+    grassDrawn(c, 35);
+}
+
+void sandDrawn(QImage& c, uint64_t seed) {
     fill(c, Tan);
-    Rng rng(16);
+    Rng rng(seed);
     for (int i = 0; i < 9; ++i) {
         const int x = rng.range(0, 35), y = rng.range(0, 35), len = rng.range(4, 8);
         for (int k = 0; k < len; ++k) {
@@ -89,9 +93,13 @@ void sand(QImage& c) {
         wput(c, rng.range(0, 35), rng.range(0, 35), Rope);
 }
 
-void snow(QImage& c) {
+void sand(QImage& c) {
+    sandDrawn(c, 16);
+}
+
+void snowDrawn(QImage& c, uint64_t seed) {
     fill(c, Ice);
-    Rng rng(2);
+    Rng rng(seed);
     for (int i = 0; i < 8; ++i) {
         const int x = rng.range(0, 35), y = rng.range(0, 35), len = rng.range(4, 9);
         for (int k = 0; k < len; ++k) {
@@ -102,6 +110,10 @@ void snow(QImage& c) {
     }
     for (int i = 0; i < 14; ++i)
         wput(c, rng.range(0, 35), rng.range(0, 35), rng.chance(60) ? White : Steel);
+}
+
+void snow(QImage& c) {
+    snowDrawn(c, 2);
 }
 
 void caveFloor(QImage& c) {
@@ -1326,8 +1338,8 @@ const std::vector<MapTile> kMapTiles = {
     {76, "Sword sign", false, "stone wall with a shield and sword (the inn and tournament hall)",
      drawSwordSign},
     {77, "Fountain", false, "stone fountain on cobblestones", drawFountain},
-    {78, "Solid wall", false, "the tops of thick walls, seen from above: fills the map outside the building's rooms",
-     drawSolidWall},
+    {78, "Solid wall", false,
+     "the tops of thick walls, seen from above: fills the map outside the building's rooms", drawSolidWall},
     {79, "Stone wall with window", false, "grey block wall with an arched window", drawStoneWindow},
     {80, "Crates", false, "a crate and a barrel on the wooden floor", drawCrates},
     {81, "Potted plant", false, "leafy plant in a clay pot on the wooden floor", drawPottedPlant},
@@ -1398,6 +1410,23 @@ const std::vector<WalkFrame>& chickenFrames() {
 
 bool missingTile(int n) {
     return n == 154 || (n >= 171 && n <= 174) || n >= 239;
+}
+
+QImage groundVariants() {
+    QImage sheet(kGroundVariants * kTile, 3 * kTile, QImage::Format_RGB32);
+    QPainter p(&sheet);
+    for (int v = 0; v < kGroundVariants; ++v) {
+        // Variant 0 is the tile itself, so every object drawn on the plain ground matches it.
+        const uint64_t seed = 1000 + uint64_t(v);
+        QImage cell = opaque(kTile, kTile, Black);
+        v == 0 ? snow(cell) : snowDrawn(cell, seed);
+        p.drawImage(v * kTile, 0, cell);
+        v == 0 ? sand(cell) : sandDrawn(cell, seed);
+        p.drawImage(v * kTile, kTile, cell);
+        v == 0 ? grass(cell) : grassDrawn(cell, seed);
+        p.drawImage(v * kTile, 2 * kTile, cell);
+    }
+    return sheet;
 }
 
 QImage tileSheet() {

@@ -57,6 +57,10 @@ bool missingTile(int n);
 
 // The whole sheet, 16 x 15 cells of 36 px.
 QImage tileSheet();
+// Other draws of the plain grounds the map mixes so a field shows no grid: a row each for snow (2), sand (16)
+// and grass (35), kGroundVariants cells of 36 px, the first the tile itself.
+constexpr int kGroundVariants = 4;
+QImage groundVariants();
 // The catalogue as Markdown.
 std::string tileCatalogue();
 

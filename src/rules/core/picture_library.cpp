@@ -248,7 +248,7 @@ void PictureLibrary::loadBuiltIn() const {
         }
     }
     for (const char* name : {"cloud1", "cloud2", "cloud3", "minimise", "arrow_right", "arrow_left",
-                             "arrow_up", "arrow_down", "button_minimise", "button_quit"}) {
+                             "arrow_up", "arrow_down", "button_minimise", "button_quit", "grounds"}) {
         extras_.insert(QString::fromLatin1(name),
                        QImage(QStringLiteral(":/art/%1.png").arg(QLatin1String(name))));
     }

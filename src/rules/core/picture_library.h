@@ -52,7 +52,8 @@ public:
     // edges kept, its plain middle repeated or left out to fit (stretched, its grain and frame would be
     // uneven). Kept per size.
     const QPixmap& backdropPixmap(QSize box) const;
-    // Weather clouds 1 large, 2 small, 3 medium; the map's minimise image; the map editor's buttons.
+    // Weather clouds 1 large, 2 small, 3 medium; the map's minimise image; the map editor's buttons;
+    // "grounds", other draws of snow, sand and grass (a row each, 36 px cells, the first the tile itself).
     const QImage& extra(const QString& name) const;
 
     // Loads the 26 replaceable pictures from the program folder, letting events run before each one.

@@ -32,6 +32,9 @@ namespace TileId {
 constexpr byte_t Door = 4;
 constexpr byte_t StairsUp = 33;
 constexpr byte_t StairsDown = 34;
+constexpr byte_t Snow = 2;
+constexpr byte_t Sand = 16;
+constexpr byte_t Grass = 35;
 } // namespace TileId
 
 constexpr int kTileCount = 239; // Tiles 0..238

@@ -43,6 +43,27 @@ MapRenderer::MapRenderer(const PictureLibrary& pictures) {
         }
         tiles_[static_cast<std::size_t>(n)] = square;
     }
+    const QImage& grounds = pictures.extra(QStringLiteral("grounds"));
+    const int rows[] = {TileId::Snow, TileId::Sand, TileId::Grass};
+    for (int row = 0; row < 3 && !grounds.isNull(); ++row) {
+        auto& draws = variants_[static_cast<std::size_t>(rows[row])];
+        for (int x = 0; x + kTileSize <= grounds.width() && (row + 1) * kTileSize <= grounds.height();
+             x += kTileSize) {
+            draws.push_back(
+                grounds.copy(x, row * kTileSize, kTileSize, kTileSize).convertToFormat(kViewFormat));
+        }
+    }
+}
+
+const QImage& MapRenderer::tileAt(int n, MapCell cell) const {
+    if (n < 0 || n >= static_cast<int>(variants_.size()) || variants_[static_cast<std::size_t>(n)].empty()) {
+        return tile(n);
+    }
+    const auto& draws = variants_[static_cast<std::size_t>(n)];
+    // A fixed scramble of the place, the same every time the cell is drawn.
+    const auto h =
+        static_cast<std::uint32_t>(cell.x) * 73856093u ^ static_cast<std::uint32_t>(cell.y) * 19349663u;
+    return draws[(h >> 4) % draws.size()];
 }
 
 QImage MapRenderer::blankView() {
@@ -59,11 +80,14 @@ const QImage& MapRenderer::tile(int n) const {
 }
 
 void MapRenderer::drawTile(QImage& view, int n, int px, int py) const {
+    drawPicture(view, tile(n), px, py);
+}
+
+void MapRenderer::drawPicture(QImage& view, const QImage& source, int px, int py) const {
     const Clip clip = clipCell(view, px, py);
     if (clip.empty()) {
         return;
     }
-    const QImage& source = tile(n);
     const std::size_t bytes = static_cast<std::size_t>(clip.x1 - clip.x0) * sizeof(QRgb);
     // One detach check for the whole cell instead of one per row.
     uchar* const base = view.bits();
@@ -110,7 +134,7 @@ void MapRenderer::drawView(GameState& state, bool chickenOut, QImage& view) cons
                 state.WildChickenViewY = static_cast<byte_t>(j);
                 chickenInView = true;
             }
-            drawTile(view, state.mapCell(cell.x, cell.y), i * kTileSize, j * kTileSize);
+            drawPicture(view, tileAt(state.mapCell(cell.x, cell.y), cell), i * kTileSize, j * kTileSize);
         }
     }
     if (const auto hero = HeroSprite(state.TrainerPic, state.HeroFacing, state.HeroStep)) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <array>
+#include <vector>
 
 #include "rules/core/game_state.h"
 #include "rules/world/map_sprites.h"
@@ -37,14 +38,20 @@ public:
 
     // One tile at (px, py); a number without a picture paints black.
     void drawTile(QImage& view, int tile, int px, int py) const;
+    // A 36 x 36 picture at (px, py), clipped to the view; a null one paints black.
+    void drawPicture(QImage& view, const QImage& picture, int px, int py) const;
     // The mask ANDed onto the view, then the sprite ORed onto it, both clipped to the view; pure black
     // sprite pixels leave the view as it was (the chickens share one mask among six shapes).
     void drawMasked(QImage& view, SpritePair pair, int px, int py) const;
     // The tile's picture in the renderer's format; null for a number without one.
     const QImage& tile(int n) const;
+    // The picture a cell of the map shows for tile n: snow, sand and grass take one of their draws by the
+    // cell's place, so a field of them shows no grid; every other tile is tile(n).
+    const QImage& tileAt(int n, MapCell cell) const;
 
 private:
     std::array<QImage, 256> tiles_;
+    std::array<std::vector<QImage>, 256> variants_;
 };
 
 // The background pattern's grid cells (column, row) around the map window, in painting order.
