@@ -32,6 +32,10 @@ constexpr int kRolePans[RoleCount] = {64, 44, 64, 86, 64};
 constexpr int kReleaseGenerator = 38;
 constexpr int kHarmonyReleaseTimecents = -1800;
 constexpr int kPadReleaseTimecents = -2400;
+// The kit's looped cymbals (the ride above all) ring for seconds after each stroke, so a ride groove keeps
+// twenty or more voices going; at a quarter of their release a stroke still rings on under the next.
+// The one-shot drums end with their recordings and do not change.
+constexpr int kDrumReleaseTimecents = -2400;
 
 void shortenRelease(MidiTrack& t, int channel, int timecents) {
     const int data = 8192 + timecents / 2;
@@ -987,8 +991,11 @@ std::vector<std::uint8_t> Composer::midi() const {
         t.control(0, channel, 91, std::clamp(spec_.reverb, 0, 127));
         t.control(0, channel, 93,
                   std::clamp(role == Pad || role == Harmony ? spec_.chorus : spec_.chorus / 3, 0, 127));
-        if (role == Pad || role == Harmony)
-            shortenRelease(t, channel, role == Pad ? kPadReleaseTimecents : kHarmonyReleaseTimecents);
+        if (role == Pad || role == Harmony || role == Drums)
+            shortenRelease(t, channel,
+                           role == Pad       ? kPadReleaseTimecents
+                           : role == Harmony ? kHarmonyReleaseTimecents
+                                             : kDrumReleaseTimecents);
         const Band* current = nullptr;
         for (const Section& s : sections_) {
             const Band& b = bandOf(s);
