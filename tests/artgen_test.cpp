@@ -123,6 +123,16 @@ TEST(Grounds, FieldsMixTheirDrawsByPlace) {
         EXPECT_GE(draws.size(), 3u);
     }
     EXPECT_EQ(renderer.tileAt(3, {5, 5}).cacheKey(), renderer.tile(3).cacheKey()) << "water is one picture";
+
+    // A ground whose picture was replaced shows that picture on every cell.
+    PictureLibrary replaced;
+    QImage plain(36, 36, QImage::Format_RGB32);
+    plain.fill(Qt::magenta);
+    replaced.replace(PicGroup::Tiles, 35, plain);
+    const MapRenderer plainRenderer(replaced);
+    for (int x = 1; x <= 40; x += 3) {
+        EXPECT_EQ(plainRenderer.tileAt(35, {x, 7}).pixel(10, 10), QColor(Qt::magenta).rgb());
+    }
 }
 
 // The background patterns fill the screen around the map the same way, as the game writes them.

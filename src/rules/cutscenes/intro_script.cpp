@@ -59,7 +59,7 @@ std::vector<IntroScene> makeScenes() {
              Say(Pic::Kan, "One more hit!  That's all I needed.  This year it won't even be close."),
              Say(Pic::Kan, "I'm going to be the best fighter of chickens there ever was!"),
              Say(Pic::Marlee, "I'm entering too, you know.  I want to fight Myst myself."),
-             Say(Pic::Marlee, "She was the first woman ever to win the title.  She's the reason I started."),
+             Say(Pic::Marlee, "She showed everyone that a girl can win it.  She's the reason I started."),
              Say(Pic::Kan, "Ha!  Then I'll see you in the final, little sister.  Try to keep up!"),
          }},
         // Paula in town, speaking to her late father.

@@ -43,14 +43,19 @@ MapRenderer::MapRenderer(const PictureLibrary& pictures) {
         }
         tiles_[static_cast<std::size_t>(n)] = square;
     }
+    // The other draws stand in for a ground only while it shows its own first draw: a replaced picture is
+    // shown as it is.
     const QImage& grounds = pictures.extra(QStringLiteral("grounds"));
     const int rows[] = {TileId::Snow, TileId::Sand, TileId::Grass};
     for (int row = 0; row < 3 && !grounds.isNull(); ++row) {
-        auto& draws = variants_[static_cast<std::size_t>(rows[row])];
+        std::vector<QImage> draws;
         for (int x = 0; x + kTileSize <= grounds.width() && (row + 1) * kTileSize <= grounds.height();
              x += kTileSize) {
             draws.push_back(
                 grounds.copy(x, row * kTileSize, kTileSize, kTileSize).convertToFormat(kViewFormat));
+        }
+        if (!draws.empty() && draws.front() == tiles_[static_cast<std::size_t>(rows[row])]) {
+            variants_[static_cast<std::size_t>(rows[row])] = std::move(draws);
         }
     }
 }
