@@ -19,15 +19,6 @@
 
 namespace {
 // Pictures as the game has them, so the screens draw real backdrops and figures.
-PictureLibrary& gamePictures() {
-    static PictureLibrary* library = [] {
-        auto* l = new PictureLibrary;
-        const QString error = l->loadReplaceable(QStringLiteral(VORLUND_OUT_DIR "/"), [] {});
-        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-        return l;
-    }();
-    return *library;
-}
 
 // Checks that the screen draws what its player says, control by control.
 void expectDrawn(const CutsceneScreen& screen, const CutsceneView& view) {
@@ -48,7 +39,7 @@ void expectDrawn(const CutsceneScreen& screen, const CutsceneView& view) {
 
 TEST(IntroScreen, PlaysFromTheTitleEntryAndAnyKeyCloses) {
     TestGame game;
-    game.ctx.pictures = &gamePictures();
+    game.ctx.pictures = &GamePictures();
     bool ran = false;
     game.dialogs.onModal = [&](QWidget& w) {
         auto* intro = qobject_cast<frmIntro*>(&w);
@@ -105,7 +96,7 @@ TEST(IntroScreen, ClosesItselfAfterTheLastStep) {
 
 TEST(EndScreen, SceneBeforeAFightSkipsOnAKey) {
     TestGame game;
-    game.ctx.pictures = &gamePictures();
+    game.ctx.pictures = &GamePictures();
     game.state().TrainerPic = Pic::Paula;
     game.state().GameLevel = 7;
     game.dialogs.onModal = [&](QWidget& w) {
@@ -131,7 +122,7 @@ TEST(EndScreen, SceneBeforeAFightSkipsOnAKey) {
 
 TEST(EndScreen, EndingRunsIntoTheCreditsAndLeavesForTheTitle) {
     TestGame game;
-    game.ctx.pictures = &gamePictures();
+    game.ctx.pictures = &GamePictures();
     game.state().TrainerPic = Pic::Frank;
     game.state().GameLevel = 8;
     game.dialogs.onModal = [&](QWidget& w) {
@@ -174,7 +165,7 @@ TEST(EndScreen, ScenesDrawAsTheirPlayersSay) {
     for (const Case& c : {Case{Pic::Nina, 6, 2, "scene_nina_town"}, Case{Pic::Kan, 7, 1, "scene_kan_final"},
                           Case{Pic::Ryu, 8, 9, "end_ryu_142"}, Case{Pic::Kan, 8, 5, "end_kan_22"}}) {
         TestGame game;
-        game.ctx.pictures = &gamePictures();
+        game.ctx.pictures = &GamePictures();
         game.state().TrainerPic = static_cast<byte_t>(c.trainer);
         game.state().GameLevel = static_cast<byte_t>(c.level);
         frmEnd end(game.ctx);

@@ -202,21 +202,31 @@ double contrast(QRgb a, QRgb b) {
 
 // Menus write black and dark red straight onto the backdrop, stretched to each screen's picture size; dark
 // red is the harder of the two, so every pixel inside the frame must hold it at a readable contrast.
-TEST(PictureLibrary, BackdropKeepsDarkRedTextReadableAtEveryScreenSize) {
+// The backdrop as every box shows it, made at the box's size: its frame and corners as drawn, one to one, and
+// dark red text readable anywhere inside the frame.
+TEST(PictureLibrary, BackdropKeepsItsFrameAndDarkRedTextReadableAtEveryBoxSize) {
     const PictureLibrary lib;
     const QImage backdrop = lib.backdrop().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(backdrop.size(), QSize(400, 300));
     const QRgb darkRed = qRgb(128, 0, 0);
-    const QSize screens[] = {{398, 78}, {401, 297}, {193, 161}, {377, 377}, {400, 300}};
-    for (const QSize& size : screens) {
+    const QSize boxes[] = {{398, 78}, {401, 297}, {193, 161}, {377, 377}, {337, 457}, {400, 300}};
+    constexpr int kFrame = 11; // source pixels deep on every side
+    for (const QSize& size : boxes) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-        const QImage shown = backdrop.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // The frame is 11 source pixels deep on every side.
-        const int insetX = int(std::ceil(11.0 * size.width() / 400)) + 1;
-        const int insetY = int(std::ceil(11.0 * size.height() / 300)) + 1;
+        const QImage shown = lib.backdropPixmap(size).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), size);
+        const int corner = std::min({kFrame + 1, size.width() / 2, size.height() / 2});
+        for (int y = 0; y < corner; ++y) {
+            for (int x = 0; x < corner; ++x) {
+                ASSERT_EQ(shown.pixel(x, y), backdrop.pixel(x, y)) << "top left " << x << "," << y;
+                ASSERT_EQ(shown.pixel(size.width() - 1 - x, size.height() - 1 - y),
+                          backdrop.pixel(399 - x, 299 - y))
+                    << "bottom right " << x << "," << y;
+            }
+        }
         double worst = 100;
-        for (int y = insetY; y < size.height() - insetY; ++y) {
-            for (int x = insetX; x < size.width() - insetX; ++x) {
+        for (int y = kFrame + 1; y < size.height() - kFrame - 1; ++y) {
+            for (int x = kFrame + 1; x < size.width() - kFrame - 1; ++x) {
                 worst = std::min(worst, contrast(shown.pixel(x, y), darkRed));
             }
         }

@@ -22,15 +22,6 @@
 // Every picture a screen shows in a box is drawn at a whole factor of its own size, with the game's own
 // pictures: no pixel of it doubled where its neighbour is not, nothing smoothed.
 namespace {
-PictureLibrary& gamePictures() {
-    static PictureLibrary* library = [] {
-        auto* l = new PictureLibrary;
-        const QString error = l->loadReplaceable(QStringLiteral(VORLUND_OUT_DIR "/"), [] {});
-        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-        return l;
-    }();
-    return *library;
-}
 
 bool wholeFactor(QSize picture, QSize shown) {
     return !picture.isEmpty() && shown.width() % picture.width() == 0 &&
@@ -72,7 +63,7 @@ int expectWholePictures(QWidget& screen) {
 
 struct PictureGame : TestGame {
     PictureGame() {
-        ctx.pictures = &gamePictures();
+        ctx.pictures = &GamePictures();
         random.fallbackToLow(true);
         for (const char* name : {"0.map", "7.map", "8.map"}) {
             EXPECT_TRUE(

@@ -1,5 +1,7 @@
 #include "support/test_game.h"
 
+#include "rules/core/picture_library.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -123,4 +125,14 @@ void SaveShot(QWidget& screen, const QString& name) {
         QDir().mkpath(dir);
         screen.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
+}
+
+PictureLibrary& GamePictures() {
+    static PictureLibrary* library = [] {
+        auto* l = new PictureLibrary;
+        const QString error = l->loadReplaceable(QStringLiteral(VORLUND_OUT_DIR "/"), [] {});
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return l;
+    }();
+    return *library;
 }

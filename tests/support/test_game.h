@@ -76,6 +76,12 @@ public:
     std::function<void(QWidget&)> onModal;
 };
 
+class PictureLibrary;
+
+// The game's own pictures as a build writes them (replaceable ones included), loaded once per process, so a
+// screen draws its real backdrops and figures.
+PictureLibrary& GamePictures();
+
 // With VORLUND_SHOTS set to a folder, saves what the screen looks like, for a person to look at.
 void SaveShot(QWidget& screen, const QString& name);
 
