@@ -144,6 +144,7 @@ const QPixmap& nullPixmap() {
     static const QPixmap empty;
     return empty;
 }
+
 // Where pixel d of a box `to` long comes from in a picture `from` long. Smaller: its first half from the
 // picture's start, the rest from its end. Larger: half the picture from each end, and between them the
 // picture's middle half over again.
