@@ -133,6 +133,18 @@ void pine(QImage& img, int x, int baseY, int h, const Ramp& leaf, bool snowy) {
     }
 }
 
+// Lit leaves scattered inside a crown (away from its edge): `count` tries at places in `area`.
+void leafGlints(QImage& img, const Shape& crown, uint64_t seed, int count, QRect area, int lit, int shade) {
+    Rng leaves(seed);
+    for (int i = 0; i < count; ++i) {
+        const int x = leaves.range(area.left(), area.right()), y = leaves.range(area.top(), area.bottom());
+        if (crown.at(x, y) && crown.at(x + 2, y + 2) && crown.at(x - 2, y - 2)) {
+            put(img, x, y, lit);
+            put(img, x + 1, y + 1, shade);
+        }
+    }
+}
+
 void roundTree(QImage& img, int x, int baseY, int h, const Ramp& leaf) {
     paint(img, canvas().rect(x - 2, baseY - h / 2, 4, h / 2), {Ink, Cedar, Rope, Tan}, {1, 1, true});
     Shape crown = canvas();
@@ -277,14 +289,7 @@ void forest(QImage& img) {
     for (int x = -10; x < W + 10; x += 22)
         canopy.ellipse(x, 8 + (x * 7) % 9, 20, 16);
     paint(img, canopy, {Ink, Slate, Moss, Green}, {2, 3, true});
-    Rng leaves(41);
-    for (int i = 0; i < 120; ++i) {
-        const int x = leaves.range(0, W - 1), y = leaves.range(0, 26);
-        if (canopy.at(x, y) && canopy.at(x + 2, y + 2) && canopy.at(x - 2, y - 2)) {
-            put(img, x, y, Green);
-            put(img, x + 1, y + 1, Moss);
-        }
-    }
+    leafGlints(img, canopy, 41, 120, QRect(0, 0, W, 27), Green, Moss);
     ground(img, kHorizon, Moss, Olive, Green, 42, 6);
     Rng rng(43);
     for (int i = 0; i < 30; ++i) {
@@ -762,14 +767,7 @@ void hillsArena(QImage& img) {
     Shape crown = canvas();
     crown.ellipse(14, 30, 26, 20).ellipse(36, 44, 16, 12).ellipse(-4, 50, 16, 12).ellipse(22, 54, 14, 9);
     paint(img, crown, {Ink, Slate, Teal, Green}, {2, 3, true});
-    Rng leaves(86);
-    for (int i = 0; i < 90; ++i) {
-        const int x = leaves.range(0, 52), y = leaves.range(12, 64);
-        if (crown.at(x, y) && crown.at(x + 2, y + 2) && crown.at(x - 2, y - 2)) {
-            put(img, x, y, Lime);
-            put(img, x + 1, y + 1, Teal);
-        }
-    }
+    leafGlints(img, crown, 86, 90, QRect(0, 12, 53, 53), Lime, Teal);
 }
 
 void wastelands(QImage& img) {

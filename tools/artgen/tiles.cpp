@@ -1413,19 +1413,23 @@ bool missingTile(int n) {
 }
 
 QImage groundVariants() {
+    struct Ground {
+        void (*plain)(QImage&);
+        void (*drawn)(QImage&, uint64_t);
+    };
+    const Ground rows[] = {{snow, snowDrawn}, {sand, sandDrawn}, {grass, grassDrawn}};
     QImage sheet(kGroundVariants * kTile, 3 * kTile, QImage::Format_RGB32);
     QPainter p(&sheet);
-    for (int v = 0; v < kGroundVariants; ++v) {
-        // Variant 0 is the tile itself, so every object drawn on the plain ground matches it.
-        const uint64_t seed = 1000 + uint64_t(v);
-        QImage cell = opaque(kTile, kTile, Black);
-        v == 0 ? snow(cell) : snowDrawn(cell, seed);
-        p.drawImage(v * kTile, 0, cell);
-        v == 0 ? sand(cell) : sandDrawn(cell, seed);
-        p.drawImage(v * kTile, kTile, cell);
-        v == 0 ? grass(cell) : grassDrawn(cell, seed);
-        p.drawImage(v * kTile, 2 * kTile, cell);
-    }
+    for (int row = 0; row < 3; ++row)
+        for (int v = 0; v < kGroundVariants; ++v) {
+            QImage cell = opaque(kTile, kTile, Black);
+            // Draw 0 is the tile itself, so every object drawn on the plain ground matches it.
+            if (v == 0)
+                rows[row].plain(cell);
+            else
+                rows[row].drawn(cell, 1000 + uint64_t(v));
+            p.drawImage(v * kTile, row * kTile, cell);
+        }
     return sheet;
 }
 
