@@ -5,13 +5,8 @@ set(VORLUND_APP_ID org.vorlund.Vorlund)
 set(VORLUND_INSTALL_DIR lib/vorlund)
 
 install(TARGETS vorlund RUNTIME DESTINATION ${VORLUND_INSTALL_DIR})
-install(TARGETS vorlund_sound_module LIBRARY DESTINATION ${VORLUND_INSTALL_DIR})
-if(TARGET vorlund_board)
-  install(TARGETS vorlund_board LIBRARY DESTINATION ${VORLUND_INSTALL_DIR})
-endif()
-if(TARGET vorlund-board)
-  install(TARGETS vorlund-board RUNTIME DESTINATION ${VORLUND_INSTALL_DIR})
-endif()
+install(TARGETS vorlund_sound_module vorlund_board LIBRARY DESTINATION ${VORLUND_INSTALL_DIR})
+install(TARGETS vorlund-board RUNTIME DESTINATION ${VORLUND_INSTALL_DIR})
 install(DIRECTORY ${VORLUND_OUT_DIR}/graphics ${VORLUND_OUT_DIR}/sound ${VORLUND_OUT_DIR}/music
   DESTINATION ${VORLUND_INSTALL_DIR})
 install(FILES ${VORLUND_OUT_DIR}/0.map ${VORLUND_OUT_DIR}/7.map ${VORLUND_OUT_DIR}/8.map
@@ -23,10 +18,7 @@ install(FILES ${CMAKE_BINARY_DIR}/${VORLUND_APP_ID}.metainfo.xml DESTINATION sha
 
 # The links and the files naming installed paths are made at install time, when the prefix is known
 # (`--prefix` may differ from the one configured).
-set(VORLUND_LINKS vorlund)
-if(TARGET vorlund-board)
-  list(APPEND VORLUND_LINKS vorlund-board)
-endif()
+set(VORLUND_LINKS vorlund vorlund-board)
 install(CODE "
   set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
   file(MAKE_DIRECTORY \"\${root}/bin\" \"\${root}/share/applications\")
@@ -38,13 +30,11 @@ install(CODE "
   configure_file(\"${PROJECT_SOURCE_DIR}/data/linux/${VORLUND_APP_ID}.desktop.in\"
     \"\${root}/share/applications/${VORLUND_APP_ID}.desktop\" @ONLY)
 ")
-if(TARGET vorlund-board)
-  install(CODE "
-    set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-    configure_file(\"${PROJECT_SOURCE_DIR}/data/linux/vorlund-board.service.in\"
-      \"\${root}/lib/systemd/user/vorlund-board.service\" @ONLY)
-  ")
-endif()
+install(CODE "
+  set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/data/linux/vorlund-board.service.in\"
+    \"\${root}/lib/systemd/user/vorlund-board.service\" @ONLY)
+")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorlund)

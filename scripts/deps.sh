@@ -3,15 +3,21 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache clang-format
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqt6opengl6-dev
-  qt6-httpserver-dev libqt6sql6-sqlite
+  qt6-websockets-dev qt6-httpserver-dev libqt6sql6-sqlite
   dpkg-dev desktop-file-utils appstream
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   libgif-dev libjpeg-dev libx11-dev libxrandr-dev
   libgtest-dev libbenchmark-dev
   fontconfig fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 )
+
+# `deps.sh --list` prints the list (scripts/check_deps reads it).
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,10 +2,13 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "app/fluid_player.h"
@@ -310,4 +313,39 @@ TEST(FluidPlayer, ATimedPieceKeepsItsPositionOverOddBlocks) {
         EXPECT_EQ(player.position(), total % (kRate / 2)) << "after " << total << " frames";
     }
     EXPECT_EQ(player.loops(), total / (kRate / 2));
+}
+
+// The mixer renders on its own thread while the game starts and stops pieces on its thread, from before the
+// sound font is in until after: the last piece chosen is the one that plays (the ThreadSanitizer run
+// checks the hand-overs).
+TEST(FluidPlayer, PiecesChangeWhileTheAudioThreadRenders) {
+    constexpr int kRate = 44100;
+    FluidPlayer player(kRate, true, kMusicSoundFont);
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        std::vector<std::int16_t> out(2 * 256);
+        while (!done) {
+            player.render(out.data(), 256);
+        }
+    });
+    const auto shortNote = heldNote(0.05, 0);
+    const auto longNote = heldNote(0.2, 19);
+    for (int i = 0; i < 300; ++i) {
+        player.play(i % 2 ? shortNote : longNote, i % 3 != 0);
+        if (i % 7 == 0) {
+            player.stop();
+        }
+        EXPECT_LE(player.position(), player.length());
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(player.waitUntilReady());
+    player.play(shortNote, true);
+    for (int wait = 0; wait < 1000 && player.loops() < 3; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    done = true;
+    audio.join();
+    EXPECT_GE(player.loops(), 3) << "the last piece loops on the audio thread";
+    EXPECT_EQ(player.length(), kRate / 20);
+    EXPECT_TRUE(player.playing());
 }

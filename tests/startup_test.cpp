@@ -70,6 +70,24 @@ TEST(SwitchDisplay, FirstCallSwitchesLaterCallsRestoreTheMeasuredSize) {
     EXPECT_EQ(state.ResolutionSwitched, kTrue);
 }
 
+// The display's watchdog restores the desktop when the game's end of the pipe closes without a word (the
+// game was killed), and leaves it alone when the game says it restored it.
+TEST(DisplayWatchdog, RestoresOnlyWhenTheGameEndsUnannounced) {
+    for (const bool announced : {false, true}) {
+        SCOPED_TRACE(announced ? "restored by the game" : "killed");
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        if (announced) {
+            ASSERT_EQ(::write(ends[1], "r", 1), 1);
+        }
+        ::close(ends[1]);
+        FakeDisplay display;
+        EXPECT_EQ(WatchForExit(ends[0], QSize(1280, 1024), display), !announced);
+        ::close(ends[0]);
+        EXPECT_EQ(display.requests, announced ? std::vector<QSize>{} : std::vector<QSize>{QSize(1280, 1024)});
+    }
+}
+
 TEST(SwitchDisplay, OnlyTheExactWholeCommandLineNoresKeepsTheDisplay) {
     const std::pair<const char*, bool> cases[] = {
         {"nores", true},    {"NORES", false}, {"Nores", false},

@@ -22,12 +22,11 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
-#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
 namespace {
-// What an unexpected end of the program needs to put the desktop back.
+// What an end through std::exit needs to put the desktop back.
 struct DisplayRestore {
     DisplayBackend* display = nullptr;
     GameState* state = nullptr;
@@ -47,12 +46,6 @@ void restoreDisplayIfSwitched() {
         g_restore.display = nullptr; // once only
         display->setSize(QSize(g_restore.state->SavedScreenWidth, g_restore.state->SavedScreenHeight));
     }
-}
-
-void onCrashSignal(int signal) {
-    restoreDisplayIfSwitched();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
 }
 
 QByteArray ExecutablePath() {
@@ -206,10 +199,9 @@ int Main(int argc, char** argv) {
     std::unique_ptr<DisplayBackend> display = CreateDisplayBackend();
     ctx.display = display.get();
     g_restore = {display.get(), &ctx.state};
+    // A crash or a kill is left to the display's watchdog: nothing but async-signal-safe work may run in a
+    // signal handler, and talking to the X server is not.
     std::atexit(restoreDisplayIfSwitched);
-    for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGTERM, SIGINT}) {
-        std::signal(signal, onCrashSignal);
-    }
 
     {
         frmSplash splash(ctx);

@@ -19,9 +19,9 @@ public:
     virtual bool listen(quint16 port, QString& error) = 0;
     // Client: drop whatever runs and start connecting; the outcome arrives as onConnected or onConnectFailed.
     virtual void connectTo(const QString& host, quint16 port) = 0;
-    // Connected to the peer (the socket's state 7).
+    // Connected to the peer.
     virtual bool isConnected() const = 0;
-    // Still resolving or connecting (the socket's state 6).
+    // Still resolving the host's name or connecting to it.
     virtual bool isConnecting() const = 0;
     // Sends bytes when connected; nothing otherwise.
     virtual void send(const QByteArray& bytes) = 0;
@@ -33,7 +33,8 @@ public:
     std::function<void()> onConnected;
     std::function<void(const QString& error)> onConnectFailed;
     std::function<void(const QByteArray& arrival)> onArrival;
-    // The peer went away; the lobby's connection watch notices it on its own, this only saves waiting.
+    // The peer went away; the lobby's ping rule (NetLobby::pingFired) notices it on its own, this only
+    // saves waiting.
     std::function<void()> onDisconnected;
 };
 
