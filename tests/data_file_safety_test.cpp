@@ -171,6 +171,18 @@ TEST(DataFileWrite, ALinkInPlaceOfAFileIsNeverWrittenThrough) {
     EXPECT_TRUE(QFileInfo(game.file(QStringLiteral("config.ini"))).isDir());
 }
 
+// A folder that is a link (saves kept on another disk) is the player's choice: written and read through.
+TEST(DataFileWrite, ASaveFolderThatIsALinkIsFollowed) {
+    QTemporaryDir game;
+    QTemporaryDir otherDisk;
+    ASSERT_TRUE(QFile::link(otherDisk.path(), game.filePath(QStringLiteral("save"))));
+    const QString save = game.filePath(QStringLiteral("save/game.sv0"));
+    QString error;
+    ASSERT_TRUE(WriteDataFile(save, "saved", &error)) << error.toStdString();
+    EXPECT_EQ(ReadDataFile(save, 100).value_or(QByteArray()), QByteArray("saved"));
+    EXPECT_EQ(FolderEntries(otherDisk.path()), QStringList{QStringLiteral("game.sv0")});
+}
+
 TEST(DataFileRead, OnlyARegularFileOfItsKindsSizeIsRead) {
     QTemporaryDir dir;
     const QString regular = dir.filePath(QStringLiteral("regular"));
@@ -245,23 +257,35 @@ TEST(DataFileRead, EveryKindRefusesAPipeAndAnOversizedFile) {
 
 TEST(DataFileLeftovers, OnlyTheGamesOwnTemporaryFilesAreRemoved) {
     QTemporaryDir dir;
-    const QStringList leftovers{QStringLiteral("config.ini.Ab12Cd"), QStringLiteral("7.map.zzzzzz")};
-    const QStringList kept{QStringLiteral("config.ini"), QStringLiteral("config.ini.bak"),
-                           QStringLiteral("notes.txt.Ab12Cd"), QStringLiteral("save.ini.Ab12C"),
-                           QStringLiteral("arcade1.ini.Ab-2Cd")};
+    const QStringList leftovers{QStringLiteral(".config.ini.vorlund-Ab12Cd"),
+                                QStringLiteral(".7.map.vorlund-zzzzzz"),
+                                QStringLiteral(".game.sv0.vorlund-000000")};
+    // A player's own backups beside every kind of file, in the old pattern of six characters too.
+    QStringList kept{QStringLiteral("config.ini"),
+                     QStringLiteral("notes.txt.Ab12Cd"),
+                     QStringLiteral(".config.ini.vorlund-Ab12C"),
+                     QStringLiteral(".arcade1.ini.vorlund-Ab-2Cd"),
+                     QStringLiteral("config.ini.vorlund-Ab12Cd"),
+                     QStringLiteral("config.ini.Ab12Cd"),
+                     QStringLiteral("game.sv0.Ab12Cd")};
+    for (const char* file : {"config.ini", "taunt.ini", "save.ini", "arcade1.ini", "vorlund.ini", "0.map",
+                             "7.map", "game.sv0", "game.sv9"}) {
+        kept << QString::fromLatin1(file) + QStringLiteral(".backup")
+             << QString::fromLatin1(file) + QStringLiteral(".before");
+    }
     for (const QString& name : leftovers + kept) {
         ASSERT_TRUE(WriteFileBytes(dir.filePath(name), "x"));
     }
     // A folder, or a link to someone else's file, of the same pattern is not the game's to remove.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taunt.ini.Folder")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".taunt.ini.vorlund-Folder")));
     QTemporaryDir elsewhere;
     ASSERT_TRUE(WriteFileBytes(elsewhere.filePath(QStringLiteral("theirs")), "x"));
     ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("theirs")),
-                            dir.filePath(QStringLiteral("save.ini.Link01"))));
+                            dir.filePath(QStringLiteral(".save.ini.vorlund-Link01"))));
 
-    RemoveWriteLeftovers(dir.path(), {QStringLiteral("*.ini"), QStringLiteral("*.map")});
+    RemoveWriteLeftovers(dir.path());
     QStringList expected = kept;
-    expected << QStringLiteral("taunt.ini.Folder") << QStringLiteral("save.ini.Link01");
+    expected << QStringLiteral(".taunt.ini.vorlund-Folder") << QStringLiteral(".save.ini.vorlund-Link01");
     expected.sort();
     EXPECT_EQ(FolderEntries(dir.path()), expected);
     EXPECT_TRUE(QFile::exists(elsewhere.filePath(QStringLiteral("theirs"))));

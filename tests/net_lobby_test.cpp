@@ -649,4 +649,74 @@ TEST_F(NetLobbyTest, ASilentPeerAfterTheHandshakeIsDropped) {
     EXPECT_EQ(hostGame.state().NetRole, 0);
 }
 
+// A connection that never speaks (a plain TCP client, a port scanner) cannot hold the host's only slot: it
+// is dropped by the second ping and the lobby listens again; a real client speaks at once and stays.
+TEST_F(NetLobbyTest, AConnectionThatSaysNothingIsDroppedAndTheHostListensAgain) {
+    FakeLink stranger;
+    FakeLink::Connect(hostLink, stranger);
+    ASSERT_EQ(host.phase(), LobbyPhase::Connected);
+    const int listens = hostLink.listens;
+    host.pingFired();
+    EXPECT_EQ(host.phase(), LobbyPhase::Connected) << "a first ping may come at once";
+    host.pingFired();
+    EXPECT_EQ(host.phase(), LobbyPhase::Waiting);
+    EXPECT_FALSE(stranger.isConnected());
+    EXPECT_EQ(hostLink.listens, listens + 1);
+    EXPECT_EQ(hostLink.listenedPort, 8000);
+    EXPECT_TRUE(host.status().startsWith(QStringLiteral("Dropped a connection that said nothing")));
+    EXPECT_FALSE(host.controlsEnabled());
+
+    Connect();
+    Pump();
+    for (int ping = 0; ping < 5; ++ping) {
+        host.pingFired();
+        client.pingFired();
+        Pump();
+    }
+    EXPECT_EQ(host.phase(), LobbyPhase::Connected);
+    EXPECT_EQ(host.status(), QStringLiteral("Connected..."));
+}
+
+// In the lobby both sides tell the other they are alive, so players may sit there as long as they like,
+// while a peer that goes silent there is dropped as in the fight.
+TEST_F(NetLobbyTest, TheLobbyKeepsALivePeerAndDropsASilentOne) {
+    Connect();
+    Pump();
+    for (int ping = 0; ping < 2 * kSilentPingsBeforeDrop; ++ping) {
+        host.pingFired();
+        client.pingFired();
+        Pump();
+    }
+    EXPECT_EQ(host.phase(), LobbyPhase::Connected);
+    EXPECT_EQ(client.phase(), LobbyPhase::Connected);
+    EXPECT_FALSE(host.approvedByThem()) << "the keep-alive changes nothing";
+
+    // The client's game hangs: no keep-alives after the last one the host heard.
+    host.pingFired();
+    for (int ping = 0; ping < kSilentPingsBeforeDrop - 1; ++ping) {
+        host.pingFired();
+        ASSERT_EQ(host.phase(), LobbyPhase::Connected) << "ping " << ping;
+    }
+    host.pingFired();
+    EXPECT_EQ(host.phase(), LobbyPhase::Closed);
+    ASSERT_TRUE(hostSeen.closeNotice.has_value());
+    EXPECT_EQ(hostSeen.closeNotice->text, kSilentPeerText);
+}
+
+// Empty messages are messages: a stream of bare terminators is a flood like any other.
+TEST_F(NetLobbyTest, AFloodOfEmptyMessagesIsDropped) {
+    Connect();
+    // In one read (the host), and as a trickle of small reads within one ping interval (the client).
+    hostLink.arrive(QByteArray(kMaxMessagesPerRead + 1, Wire::kTerminator));
+    for (int read = 0; read < 100 && client.phase() != LobbyPhase::Closed; ++read) {
+        clientLink.arrive(QByteArray(10, Wire::kTerminator));
+    }
+    for (const auto* seen : {&hostSeen, &clientSeen}) {
+        ASSERT_TRUE(seen->closeNotice.has_value());
+        EXPECT_TRUE(seen->closeNotice->text.endsWith(kFloodedDescription));
+    }
+    EXPECT_EQ(host.phase(), LobbyPhase::Closed);
+    EXPECT_EQ(client.phase(), LobbyPhase::Closed);
+}
+
 } // namespace

@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 namespace {
+// Between a temporary file's name and its six random characters: no player names a file like this.
+constexpr char kLeftoverMarker[] = ".vorlund-";
+
 QString systemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
@@ -130,7 +133,9 @@ bool WriteDataFile(const QString& path, const QByteArray& bytes, QString* error)
         return false;
     }
 
-    QByteArray temporary = target + ".XXXXXX";
+    const QFileInfo where(path);
+    QByteArray temporary = QFile::encodeName(where.absolutePath()) + "/." +
+                           QFile::encodeName(where.fileName()) + kLeftoverMarker + "XXXXXX";
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         setError(error, systemError(errno));
@@ -176,22 +181,18 @@ bool WriteDataFile(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
-void RemoveWriteLeftovers(const QString& folder, const QStringList& names) {
+void RemoveWriteLeftovers(const QString& folder) {
     const QDir dir(folder);
-    const QRegularExpression suffix(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    for (const QString& name : names) {
-        const QRegularExpression base(QRegularExpression::wildcardToRegularExpression(name));
-        for (const QString& entry :
-             dir.entryList({name + QStringLiteral(".??????")}, QDir::Files | QDir::System)) {
-            const QRegularExpressionMatch tail = suffix.match(entry);
-            if (!tail.hasMatch() || !base.match(entry.left(tail.capturedStart())).hasMatch()) {
-                continue;
-            }
-            const QByteArray leftover = QFile::encodeName(dir.filePath(entry));
-            struct stat info {};
-            if (::lstat(leftover.constData(), &info) == 0 && S_ISREG(info.st_mode)) {
-                ::unlink(leftover.constData());
-            }
+    static const QRegularExpression leftover(QStringLiteral("^\\..+\\.vorlund-[A-Za-z0-9]{6}$"));
+    for (const QString& entry :
+         dir.entryList({QStringLiteral(".*.vorlund-??????")}, QDir::Files | QDir::System | QDir::Hidden)) {
+        if (!leftover.match(entry).hasMatch()) {
+            continue;
+        }
+        const QByteArray path = QFile::encodeName(dir.filePath(entry));
+        struct stat info {};
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode)) {
+            ::unlink(path.constData());
         }
     }
 }

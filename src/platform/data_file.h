@@ -18,7 +18,7 @@ std::optional<QByteArray> ReadDataFile(const QString& path, qint64 maxSize, QStr
 // A link or anything but a regular file in the file's place is refused, never written through.
 bool WriteDataFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// The temporary file a write killed before its rename leaves beside the file: "NAME.XXXXXX" with six
-// letters or digits. Removes those in `folder` whose NAME matches one of the wildcard `names` ("*.ini");
-// only regular files, nothing else.
-void RemoveWriteLeftovers(const QString& folder, const QStringList& names);
+// The temporary file a write killed before its rename leaves beside the file: ".NAME.vorlund-XXXXXX", a
+// name no player's file has. Removes those in `folder` (regular files only, nothing else); a player's own
+// "save.ini.backup" or "0.map.before" is never touched.
+void RemoveWriteLeftovers(const QString& folder);

@@ -48,6 +48,8 @@ const QString kConnected = QStringLiteral("Connected...");
 const QString kConnecting = QStringLiteral("Connecting . . .");
 const QString kClientWaiting = QStringLiteral("Waiting to connect . . .");
 const QString kBadPort = QStringLiteral("The port must be a number from 1 to 65535.");
+const QString kDroppedSilent =
+    QStringLiteral("Dropped a connection that said nothing. Waiting for client to connect...");
 
 std::optional<quint16> ParsePort(const QString& text) {
     const std::optional<int> port = ParseNumber(text.toLatin1(), 1, 65535);
@@ -189,6 +191,14 @@ void NetLobby::connectedToPeer() {
     approveTheirs_ = false;
     status_ = kConnected;
     ping_ = true;
+    heardFromPeer_ = false;
+    pingsWithoutWord_ = 0;
+    silentPings_ = 0;
+    messagesSincePing_ = 0;
+    // The client speaks first, so the host knows a game is there: its approval, which changes nothing.
+    if (role_ == LobbyRole::Client) {
+        send(EncodeNumber(Wire::Approval, approveMine_ ? 1 : 0));
+    }
     enableControls();
     PlayConnectSound(ctx_);
     updateStart();
@@ -384,12 +394,22 @@ void NetLobby::pingFired() {
     if (!ping_ || phase_ == LobbyPhase::Closed || fightOver_) {
         return;
     }
-    silentPings_ = matchOn() && messagesSincePing_ == 0 ? silentPings_ + 1 : 0;
+    silentPings_ = messagesSincePing_ == 0 ? silentPings_ + 1 : 0;
     messagesSincePing_ = 0;
     if (connected()) {
+        if (role_ == LobbyRole::Host && !heardFromPeer_ && ++pingsWithoutWord_ >= kPingsForFirstWord) {
+            dropSilentClient();
+            return;
+        }
         if (silentPings_ >= kSilentPingsBeforeDrop) {
             PlayTrack(ctx_, Music::Menu);
             close(LobbyNotice{kSilentPeerText, MsgIcon::Information});
+            return;
+        }
+        // Players may sit in the lobby for long without a change: the approval, sent again, tells the
+        // peer this side is alive without changing anything there.
+        if (phase_ == LobbyPhase::Connected) {
+            send(EncodeNumber(Wire::Approval, approveMine_ ? 1 : 0));
         }
         return;
     }
@@ -399,6 +419,25 @@ void NetLobby::pingFired() {
             : LobbyNotice{QStringLiteral("Client not connected anymore...")};
     PlayTrack(ctx_, Music::Menu);
     close(notice);
+}
+
+void NetLobby::dropSilentClient() {
+    // Whatever connected is no game (or not this one): the port is free again for one that is.
+    link_.close();
+    phase_ = LobbyPhase::Waiting;
+    ping_ = false;
+    approveMine_ = false;
+    approveTheirs_ = false;
+    disableControls();
+    updateStart();
+    QString error;
+    const std::optional<quint16> port = ParsePort(portText_);
+    if (!port || !link_.listen(*port, error)) {
+        close(LobbyNotice{QStringLiteral("Unexpected error occured during loading of server!") + error});
+        return;
+    }
+    status_ = kDroppedSilent;
+    changed();
 }
 
 void NetLobby::countdownTick() {
@@ -483,9 +522,12 @@ void NetLobby::receive(const QByteArray& arrival) {
         failTransfer(QStringLiteral("A message was too long."));
         return;
     }
-    messagesSincePing_ +=
-        static_cast<int>(std::min<qsizetype>(result.messages.size(), kMaxMessagesPerRead + 1));
-    if (result.messages.size() > kMaxMessagesPerRead ||
+    const qsizetype count = static_cast<qsizetype>(result.messages.size()) + result.empty;
+    messagesSincePing_ += static_cast<int>(std::min<qsizetype>(count, kMaxMessagesPerRead + 1));
+    if (count > 0) {
+        heardFromPeer_ = true;
+    }
+    if (count > kMaxMessagesPerRead ||
         messagesSincePing_ > (matchOn() ? kMaxFightMessagesPerPing : kMaxLobbyMessagesPerPing)) {
         failTransfer(kFloodedDescription);
         return;

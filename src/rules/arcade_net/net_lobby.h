@@ -46,6 +46,9 @@ constexpr int kMaxLobbyMessagesPerPing = 100; // before the countdown, per kPing
 constexpr int kMaxFightMessagesPerPing = 5000;
 // After the handshake a live peer is never silent this long; a silent one gives the slot back.
 constexpr int kSilentPingsBeforeDrop = 24; // two minutes of kPingMs
+// A client speaks at once when it connects; a connection that says nothing by the second ping (5 to 10 s)
+// is no game, and the host drops it so it cannot hold the only slot.
+constexpr int kPingsForFirstWord = 2;
 inline const QString kFloodedDescription = QStringLiteral("The other game sent more than any game sends.");
 inline const QString kSilentPeerText = QStringLiteral("The other player has not answered for two minutes.");
 
@@ -165,8 +168,8 @@ public:
     bool approvedByThem() const { return approveTheirs_; }
     bool startVisible() const { return startVisible_; }
     bool returnVisible() const { return returnVisible_; }
-    // doENABLE / doDISABLE: the own chicken lists, the approval box and ">"; on the host also the game
-    // options and the taunt box.
+    // The own chicken lists, the approval box and ">"; on the host also the game options and the taunt
+    // box.
     bool controlsEnabled() const { return enabled_; }
     int countdown() const { return countdown_; }
     bool lagTimerRunning() const { return lagTimer_; }
@@ -191,6 +194,7 @@ private:
     bool changeSetting(int& field, int index, int count, char code);
     void connectedToPeer();
     void connectFailed();
+    void dropSilentClient();
     void close(const std::optional<LobbyNotice>& notice);
     void failTransfer(const QString& description);
     void refuse(const QString& description);
@@ -244,9 +248,12 @@ private:
     // A read is being handled: what the screen shows is told once, at its end.
     bool receiving_ = false;
     bool changedWhileReceiving_ = false;
-    // Messages since the last ping tick, and ping ticks without a message since the handshake.
+    // Messages since the last ping tick, and ping ticks without a message since the connection.
     int messagesSincePing_ = 0;
     int silentPings_ = 0;
+    // Since the connection: whether the peer sent anything, and ping ticks until it did.
+    bool heardFromPeer_ = false;
+    int pingsWithoutWord_ = 0;
     std::shared_ptr<FightSession> fight_;
     NetFight* net_ = nullptr;
 };

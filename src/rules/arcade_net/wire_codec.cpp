@@ -87,8 +87,10 @@ WireDecoder::Result WireDecoder::feed(const QByteArray& arrival) {
             result.overflow = true;
             return result;
         }
-        // An empty line carries no code; the game never sends one, so it is skipped.
-        if (!line.isEmpty()) {
+        // An empty line carries no code; the game never sends one, so it is skipped (and counted).
+        if (line.isEmpty()) {
+            ++result.empty;
+        } else {
             result.messages.push_back({line[0], line.mid(1)});
         }
     }

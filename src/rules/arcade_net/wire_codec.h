@@ -78,6 +78,8 @@ class WireDecoder {
 public:
     struct Result {
         std::vector<WireMessage> messages;
+        // Lines without a code: skipped, but they count against a peer's limits like any message.
+        int empty = 0;
         // The peer sent a line longer than any message; the connection should be dropped.
         bool overflow = false;
     };

@@ -32,8 +32,8 @@ std::optional<StartupFailure> RunLoadSequence(GameContext& ctx,
         }
     };
     // A write killed before its rename leaves a temporary file; the file itself is whole either way.
-    RemoveWriteLeftovers(PlayerDir(ctx), {QStringLiteral("*.ini"), QStringLiteral("*.map")});
-    RemoveWriteLeftovers(PlayerFile(ctx, QStringLiteral("save")), {QStringLiteral("game.sv?")});
+    RemoveWriteLeftovers(PlayerDir(ctx));
+    RemoveWriteLeftovers(PlayerFile(ctx, QStringLiteral("save")));
     if (!LoadSettings(ctx)) {
         return StartupFailure{kConfigLoadError};
     }
