@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -51,9 +52,14 @@ Board& BoardWith(int stored) {
     return *boards.at(stored);
 }
 
-// One request on a fresh connection; the answer's status and body size, or status 0.
-std::pair<int, size_t> Exchange(quint16 port, const std::string& request) {
+// One request on a fresh connection from 127.0.0.(2 + client), so each client thread is an address of its
+// own as players are; the answer's status and body size, or status 0.
+std::pair<int, size_t> Exchange(quint16 port, const std::string& request, int client = 0) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 2 + std::uint32_t(client % 250));
+    ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
@@ -92,7 +98,7 @@ const std::string kRead = "GET /vorlund/chat/shoutbox.php HTTP/1.1\r\nHost: 127.
 void BM_BoardPageReads(benchmark::State& state) {
     const quint16 port = BoardWith(1000).port();
     for (auto _ : state) {
-        if (Exchange(port, kRead).first != 200) {
+        if (Exchange(port, kRead, state.thread_index()).first != 200) {
             state.SkipWithError("a read failed");
             break;
         }
@@ -108,7 +114,7 @@ void BM_BoardPosts(benchmark::State& state) {
                              "application/x-www-form-urlencoded\r\nContent-Length: " +
                              std::to_string(body.size()) + "\r\n\r\n" + body;
     for (auto _ : state) {
-        if (Exchange(port, post).first != 303) {
+        if (Exchange(port, post, state.thread_index()).first != 303) {
             state.SkipWithError("a post failed");
             break;
         }

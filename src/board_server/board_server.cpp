@@ -12,44 +12,104 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <deque>
+
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 using Status = QHttpServerResponder::StatusCode;
 
 constexpr int kIdleMs = 20000;
 constexpr int kLingerMs = 2000;
+// From a request's first byte to the end of its header, and from there to the end of its body: a client
+// that sends a byte now and then cannot hold a connection longer.
+constexpr int kHeaderDeadlineMs = 5000;
+constexpr int kBodyDeadlineMs = 10000;
+constexpr int kCheckpointMs = 3000;
 
 const QByteArray kPolicy = QByteArrayLiteral(
     "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self'; "
     "form-action 'self'; base-uri 'none'; frame-ancestors 'none'");
 const QByteArray kHtml = QByteArrayLiteral("text/html; charset=utf-8");
 
+using Headers = QHttpServerResponder::HeaderList;
+
+// Writes one answer; a HEAD request gets its status and headers (with the length the body would have) only.
+void answer(QHttpServerResponder& responder, const QByteArray& body, Headers headers, Status status,
+            bool headOnly) {
+    if (!headOnly) {
+        responder.write(body, std::move(headers), status);
+        return;
+    }
+    responder.writeStatusLine(status);
+    responder.writeHeaders(std::move(headers));
+    responder.writeHeader("Content-Length", QByteArray::number(body.size()));
+    responder.writeBody(QByteArray());
+}
+
 void answer(QHttpServerResponder& responder, const QByteArray& body, const QByteArray& type,
-            Status status = Status::Ok) {
-    responder.write(body,
-                    {{"Content-Type", type},
-                     {"Content-Security-Policy", kPolicy},
-                     {"X-Content-Type-Options", "nosniff"},
-                     {"Referrer-Policy", "no-referrer"},
-                     {"Cache-Control", "no-store"}},
-                    status);
+            Status status = Status::Ok, bool headOnly = false) {
+    answer(responder, body,
+           {{"Content-Type", type},
+            {"Content-Security-Policy", kPolicy},
+            {"X-Content-Type-Options", "nosniff"},
+            {"Referrer-Policy", "no-referrer"},
+            {"Cache-Control", "no-store"}},
+           status, headOnly);
 }
 
 // Follows the requests on one connection as their bytes arrive, ahead of the HTTP parser, so a header or a
 // body over its limit is refused before it is buffered: the parser would otherwise keep it all in memory.
 class RequestGuard : public QObject {
 public:
-    explicit RequestGuard(QTcpSocket* socket) : QObject(socket), socket_(socket) {
-        idle_.setSingleShot(true);
-        connect(&idle_, &QTimer::timeout, socket_, &QTcpSocket::abort);
+    // `onGone` runs when the connection is gone, whichever way it went.
+    RequestGuard(QTcpSocket* socket, std::function<void()> onGone)
+        : QObject(socket), socket_(socket), onGone_(std::move(onGone)) {
+        setObjectName(kName);
+        for (QTimer* timer : {&idle_, &deadline_}) {
+            timer->setSingleShot(true);
+            connect(timer, &QTimer::timeout, socket_, &QTcpSocket::abort);
+        }
         idle_.start(kIdleMs);
         connect(socket_, &QTcpSocket::readyRead, this, &RequestGuard::arrived);
+    }
+    ~RequestGuard() override { onGone_(); }
+
+    static constexpr char kName[] = "vorlund-request-guard";
+    static RequestGuard* of(QTcpSocket* socket) {
+        // Found by name: a cast by type would need this class to carry Qt's meta-object.
+        return static_cast<RequestGuard*>(
+            socket->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+    }
+
+    // Whether the oldest request not yet answered asked to close the connection after its answer
+    // ("Connection: close", or HTTP/1.0 without keep-alive); asked once per request, in order.
+    bool takeCloseAfter() {
+        if (closeAfter_.empty()) {
+            return false;
+        }
+        const bool close = closeAfter_.front();
+        closeAfter_.pop_front();
+        return close;
     }
 
 private:
     void arrived() {
         idle_.start(kIdleMs);
+        if (!deadline_.isActive()) {
+            deadline_.start(kHeaderDeadlineMs);
+        }
+        trackRequests();
+        if (body_ == 0 && head_.isEmpty()) {
+            // Between requests: the next one's header gets its own time.
+            deadline_.stop();
+        }
+    }
+
+    void trackRequests() {
         // The parser reads all it is given, so what is unread now is what just arrived.
         QByteArray fresh = socket_->peek(socket_->bytesAvailable());
         while (!fresh.isEmpty()) {
@@ -80,18 +140,25 @@ private:
                 return;
             }
             head_.clear();
+            deadline_.start(kBodyDeadlineMs);
         }
     }
 
     // Reads the finished header's body length; false when the request was refused.
     bool startBody() {
-        for (const QByteArray& line : head_.split('\n')) {
+        const QList<QByteArray> lines = head_.split('\n');
+        bool close = lines.value(0).trimmed().endsWith("HTTP/1.0");
+        for (const QByteArray& line : lines) {
             const qsizetype colon = line.indexOf(':');
             if (colon < 0) {
                 continue;
             }
             const QByteArray field = line.left(colon).trimmed().toLower();
             const QByteArray value = line.mid(colon + 1).trimmed();
+            if (field == "connection") {
+                const QByteArray tokens = value.toLower();
+                close = tokens.contains("close") || (close && !tokens.contains("keep-alive"));
+            }
             if (field == "transfer-encoding") {
                 refuse(Status::LengthRequired, "Length Required", "A request body must state its length.");
                 return false;
@@ -111,6 +178,7 @@ private:
                 body_ = length;
             }
         }
+        closeAfter_.push_back(close);
         return true;
     }
 
@@ -130,43 +198,103 @@ private:
         ::shutdown(int(socket_->socketDescriptor()), SHUT_WR);
         connect(socket_, &QTcpSocket::readyRead, this, [this] { socket_->skip(socket_->bytesAvailable()); });
         socket_->skip(socket_->bytesAvailable());
+        deadline_.stop();
         idle_.start(kLingerMs);
     }
 
     QTcpSocket* socket_;
+    std::function<void()> onGone_;
     QTimer idle_;
+    QTimer deadline_;
+    std::deque<bool> closeAfter_;
     QByteArray head_;
     qint64 body_ = 0;
 };
 
+// Keeps every client within its share: at most `perAddress` open connections from one address (an IPv6
+// /64 as one), and `total` in all, which stays under the open-files limit with room to spare, so one
+// client (or many slow ones) cannot take the descriptors the others need.
 class GuardedTcpServer : public QTcpServer {
 public:
-    using QTcpServer::QTcpServer;
+    GuardedTcpServer(ConnectionCaps caps, QObject* parent) : QTcpServer(parent), caps_(caps) {}
+    // The connections go first: their guards count themselves out of this server's tallies.
+    ~GuardedTcpServer() override { qDeleteAll(findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)); }
 
 protected:
     void incomingConnection(qintptr descriptor) override {
+        // Checked on the bare descriptor, so refusing a flood costs no socket object per connection.
+        sockaddr_storage peer{};
+        socklen_t size = sizeof peer;
+        QHostAddress address;
+        if (::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&peer), &size) == 0) {
+            address.setAddress(reinterpret_cast<const sockaddr*>(&peer));
+        }
+        const QString key = LimiterKey(address);
+        const auto found = open_.constFind(key);
+        if ((found != open_.cend() && *found >= caps_.perAddress) || total_ >= caps_.total) {
+            // Told in a line, then gone: nothing of it is read or kept.
+            static constexpr char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n"
+                                            "Retry-After: 5\r\nContent-Length: 0\r\n\r\n";
+            [[maybe_unused]] const ssize_t sent =
+                ::send(int(descriptor), kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::close(int(descriptor));
+            return;
+        }
         auto* socket = new QTcpSocket(this);
         if (!socket->setSocketDescriptor(descriptor)) {
             delete socket;
+            ::close(int(descriptor));
             return;
         }
+        int& mine = open_[key];
+        ++mine;
+        ++total_;
         // Connected before the HTTP server's own handler, so the guard sees each piece first.
-        new RequestGuard(socket);
+        new RequestGuard(socket, [this, key] {
+            --total_;
+            if (--open_[key] <= 0) {
+                open_.remove(key);
+            }
+        });
         addPendingConnection(socket);
     }
+
+private:
+    ConnectionCaps caps_;
+    QHash<QString, int> open_;
+    int total_ = 0;
 };
 } // namespace
+
+int ConnectionsWithinFileLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return ConnectionCaps{}.total;
+    }
+    const auto files = static_cast<long long>(limit.rlim_cur);
+    // The database, its log, the listening sockets, the output, and a few for refusing while full.
+    const long long reserve = std::max<long long>(32, files / 16);
+    return static_cast<int>(std::clamp<long long>(files - reserve, 8, 1 << 20));
+}
 
 BoardServer::BoardServer(ShoutStore& store, BoardSettings settings, std::function<qint64()> clockMs,
                          QObject* parent)
     : QAbstractHttpServer(parent), store_(store), settings_(settings), limiter_(settings.postsPerMinute),
       clockMs_(clockMs ? std::move(clockMs) : [] { return QDateTime::currentMSecsSinceEpoch(); }) {
     refreshList();
+    // A few seconds after posts, the write-ahead log is folded in and emptied, so it takes no room on disk
+    // while the board is quiet.
+    checkpoint_.setSingleShot(true);
+    checkpoint_.setInterval(kCheckpointMs);
+    connect(&checkpoint_, &QTimer::timeout, this, [this] { store_.checkpoint(); });
 }
 
 quint16 BoardServer::start(const QHostAddress& address, quint16 port, QString* error) {
-    auto* server = new GuardedTcpServer(this);
+    auto* server = new GuardedTcpServer(settings_.caps, this);
     server->setMaxPendingConnections(256);
+    // A burst of connections waits in the kernel's queue instead of being dropped there (the client would
+    // try again only a second later); the system's own cap (somaxconn) still applies.
+    server->setListenBacklogSize(4096);
     if (!server->listen(address, port)) {
         *error = server->errorString();
         delete server;
@@ -185,43 +313,60 @@ void BoardServer::refreshList() {
 bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const QString path = request.url().path();
     const auto method = request.method();
-    const bool get = method == QHttpServerRequest::Method::Get;
-    QHttpServerResponder responder = makeResponder(request, socket);
-    if (path == kBoardPath && method == QHttpServerRequest::Method::Post) {
-        post(request, responder);
-    } else if (path == kBoardPath && get) {
-        const QString name = request.query().queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded);
-        const QString fill = name.size() <= kMaxNameLength ? name : QString();
-        answer(responder, BoardPageHtml(listHtml_, latestId_, fill, QString(), QString()), kHtml);
-    } else if (path == kShoutsJsonPath && get) {
-        bool ok = false;
-        const qint64 after = request.query().queryItemValue(QStringLiteral("after")).toLongLong(&ok);
-        answer(responder, ShoutsJson(store_.after(ok ? std::max<qint64>(after, 0) : 0, kShoutsOnPage)),
-               "application/json");
-    } else if (path == kBoardScriptPath && get) {
-        answer(responder, BoardScript(), "text/javascript; charset=utf-8");
-    } else if (path == kBoardStylePath && get) {
-        answer(responder, BoardStyle(), "text/css; charset=utf-8");
-    } else if (path == kBoardPath || path == kShoutsJsonPath || path == kBoardScriptPath ||
-               path == kBoardStylePath) {
-        answer(responder,
-               PlainPageHtml(QStringLiteral("Not here"),
-                             QStringLiteral("The board only reads and posts shouts.")),
-               kHtml, Status::MethodNotAllowed);
-    } else {
-        answer(
-            responder,
-            PlainPageHtml(QStringLiteral("Not found"), QStringLiteral("There is no page at this address.")),
-            kHtml, Status::NotFound);
+    const bool head = method == QHttpServerRequest::Method::Head;
+    const bool get = method == QHttpServerRequest::Method::Get || head;
+    {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        if (path == kBoardPath && method == QHttpServerRequest::Method::Post) {
+            post(request, responder);
+        } else if (path == kBoardPath && get) {
+            const QString name = request.query().queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded);
+            const QString fill = name.size() <= kMaxNameLength ? name : QString();
+            answer(responder, BoardPageHtml(listHtml_, latestId_, fill, QString(), QString()), kHtml,
+                   Status::Ok, head);
+        } else if (path == kShoutsJsonPath && get) {
+            bool ok = false;
+            const qint64 after = request.query().queryItemValue(QStringLiteral("after")).toLongLong(&ok);
+            answer(responder, ShoutsJson(store_.after(ok ? std::max<qint64>(after, 0) : 0, kShoutsOnPage)),
+                   "application/json", Status::Ok, head);
+        } else if (path == kBoardScriptPath && get) {
+            answer(responder, BoardScript(), "text/javascript; charset=utf-8", Status::Ok, head);
+        } else if (path == kBoardStylePath && get) {
+            answer(responder, BoardStyle(), "text/css; charset=utf-8", Status::Ok, head);
+        } else if (path == kBoardPath || path == kShoutsJsonPath || path == kBoardScriptPath ||
+                   path == kBoardStylePath) {
+            answer(responder,
+                   PlainPageHtml(QStringLiteral("Not here"),
+                                 QStringLiteral("The board only reads and posts shouts.")),
+                   kHtml, Status::MethodNotAllowed, head);
+        } else {
+            answer(responder,
+                   PlainPageHtml(QStringLiteral("Not found"),
+                                 QStringLiteral("There is no page at this address.")),
+                   kHtml, Status::NotFound, head);
+        }
     }
+    closeIfAsked(socket);
     return true;
 }
 
+void BoardServer::closeIfAsked(QTcpSocket* socket) {
+    RequestGuard* guard = RequestGuard::of(socket);
+    if (guard && guard->takeCloseAfter()) {
+        // Once the answer is out.
+        socket->disconnectFromHost();
+    }
+}
+
 void BoardServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-    QHttpServerResponder responder = makeResponder(request, socket);
-    answer(responder,
-           PlainPageHtml(QStringLiteral("Not found"), QStringLiteral("There is no page at this address.")),
-           kHtml, Status::NotFound);
+    {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        answer(
+            responder,
+            PlainPageHtml(QStringLiteral("Not found"), QStringLiteral("There is no page at this address.")),
+            kHtml, Status::NotFound, request.method() == QHttpServerRequest::Method::Head);
+    }
+    closeIfAsked(socket);
 }
 
 void BoardServer::post(const QHttpServerRequest& request, QHttpServerResponder& responder) {
@@ -231,22 +376,18 @@ void BoardServer::post(const QHttpServerRequest& request, QHttpServerResponder& 
                Status::BadRequest);
         return;
     }
-    QHostAddress from = request.remoteAddress();
-    bool mapped = false;
-    const QHostAddress v4(from.toIPv4Address(&mapped));
-    const QString address = mapped ? v4.toString() : from.toString();
-    if (!limiter_.allow(address, clockMs_())) {
+    if (!limiter_.allow(LimiterKey(request.remoteAddress()), clockMs_())) {
         const QString reason =
             QStringLiteral(
                 "You are shouting too fast: at most %1 shouts a minute. Wait a little and try again.")
                 .arg(limiter_.perMinute());
-        responder.write(BoardPageHtml(listHtml_, latestId_, shout.name, shout.message, reason),
-                        {{"Content-Type", kHtml},
-                         {"Content-Security-Policy", kPolicy},
-                         {"X-Content-Type-Options", "nosniff"},
-                         {"Cache-Control", "no-store"},
-                         {"Retry-After", "60"}},
-                        Status::TooManyRequests);
+        answer(responder, BoardPageHtml(listHtml_, latestId_, shout.name, shout.message, reason),
+               {{"Content-Type", kHtml},
+                {"Content-Security-Policy", kPolicy},
+                {"X-Content-Type-Options", "nosniff"},
+                {"Cache-Control", "no-store"},
+                {"Retry-After", "60"}},
+               Status::TooManyRequests, false);
         return;
     }
     if (store_.add(shout.name, shout.message, clockMs_() / 1000, settings_.maxShouts) == 0) {
@@ -257,6 +398,9 @@ void BoardServer::post(const QHttpServerRequest& request, QHttpServerResponder& 
         return;
     }
     refreshList();
+    if (!checkpoint_.isActive()) {
+        checkpoint_.start();
+    }
     // Back to the page by GET, so reloading it does not post again; the name stays filled in.
     const QByteArray location = kBoardPath.toUtf8() + "?name=" + QUrl::toPercentEncoding(shout.name);
     responder.write({{"Location", location}, {"Cache-Control", "no-store"}}, Status::SeeOther);

@@ -3,6 +3,7 @@
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHostAddress>
+#include <QTimer>
 
 #include <functional>
 
@@ -16,9 +17,19 @@ class QTcpSocket;
 inline constexpr qint64 kMaxHeaderBytes = 8 * 1024;
 inline constexpr qint64 kMaxBodyBytes = 8 * 1024;
 
+struct ConnectionCaps {
+    int perAddress = 16;
+    int total = 960;
+};
+
+// The most connections the server can hold open: the open-files limit less room for its own files and
+// for answering while full.
+int ConnectionsWithinFileLimit();
+
 struct BoardSettings {
     int postsPerMinute = 5; // 0: no limit
     qint64 maxShouts = 10000;
+    ConnectionCaps caps;
 };
 
 // The shout box over HTTP: the page, posting to it, and the JSON the page polls.
@@ -38,6 +49,8 @@ protected:
 private:
     void post(const QHttpServerRequest& request, QHttpServerResponder& responder);
     void refreshList();
+    // Closes the connection after this answer when its request asked for that.
+    void closeIfAsked(QTcpSocket* socket);
 
     ShoutStore& store_;
     BoardSettings settings_;
@@ -46,4 +59,5 @@ private:
     // The newest shouts' markup, made again only when a shout is added.
     QByteArray listHtml_;
     qint64 latestId_ = 0;
+    QTimer checkpoint_;
 };

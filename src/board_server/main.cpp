@@ -8,9 +8,12 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
-// "127.0.0.1:8765" or "[::1]:8765"; false when either half is not understood.
+// "127.0.0.1:8765" or "[::1]:8765"; false when either half is not understood. "[::]" serves every address
+// of both kinds, as administrators expect of it.
 bool parseListen(const QString& text, QHostAddress& address, quint16& port) {
     const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
     if (colon <= 0) {
@@ -25,8 +28,20 @@ bool parseListen(const QString& text, QHostAddress& address, quint16& port) {
     if (!ok || number > 65535 || !address.setAddress(host)) {
         return false;
     }
+    if (address == QHostAddress(QHostAddress::AnyIPv6)) {
+        address = QHostAddress(QHostAddress::Any);
+    }
     port = quint16(number);
     return true;
+}
+
+QString shown(const QHostAddress& address) {
+    if (address == QHostAddress(QHostAddress::Any)) {
+        return QStringLiteral("[::]");
+    }
+    return address.protocol() == QAbstractSocket::IPv6Protocol
+               ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
+               : address.toString();
 }
 
 int fail(const QString& text) {
@@ -42,8 +57,11 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Vorlund community board: a shout box over HTTP."));
     parser.addHelpOption();
-    const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address and port to serve."),
-                                    QStringLiteral("host:port"), QStringLiteral("127.0.0.1:8765"));
+    const QCommandLineOption listen(
+        QStringLiteral("listen"),
+        QStringLiteral("Address and port to serve; may be given more than once. [::]:PORT serves every "
+                       "address, IPv4 and IPv6."),
+        QStringLiteral("host:port"), QStringLiteral("127.0.0.1:8765"));
     const QCommandLineOption data(QStringLiteral("data"),
                                   QStringLiteral("Folder that holds the shouts' database."),
                                   QStringLiteral("dir"),
@@ -54,16 +72,29 @@ int main(int argc, char** argv) {
                                   QStringLiteral("n"), QStringLiteral("5"));
     const QCommandLineOption keep(QStringLiteral("max-shouts"), QStringLiteral("Shouts kept, the newest."),
                                   QStringLiteral("n"), QStringLiteral("10000"));
-    parser.addOptions({listen, data, rate, keep});
+    const QCommandLineOption perAddress(
+        QStringLiteral("connections-per-address"),
+        QStringLiteral("Connections one address (an IPv6 /64) may hold open at once."), QStringLiteral("n"),
+        QString::number(ConnectionCaps{}.perAddress));
+    parser.addOptions({listen, data, rate, keep, perAddress});
     parser.process(app);
 
-    QHostAddress address;
-    quint16 port = 0;
-    if (!parseListen(parser.value(listen), address, port)) {
-        return fail(QStringLiteral("--listen wants host:port, such as 127.0.0.1:8765"));
+    std::vector<std::pair<QHostAddress, quint16>> listens;
+    for (const QString& text : parser.values(listen)) {
+        QHostAddress address;
+        quint16 port = 0;
+        if (!parseListen(text, address, port)) {
+            return fail(QStringLiteral("--listen wants host:port, such as 127.0.0.1:8765"));
+        }
+        listens.emplace_back(address, port);
     }
     bool ok = false;
     BoardSettings settings;
+    settings.caps.perAddress = parser.value(perAddress).toInt(&ok);
+    if (!ok || settings.caps.perAddress < 1) {
+        return fail(QStringLiteral("--connections-per-address wants a whole number, 1 or more"));
+    }
+    settings.caps.total = ConnectionsWithinFileLimit();
     settings.postsPerMinute = parser.value(rate).toInt(&ok);
     if (!ok || settings.postsPerMinute < 0) {
         return fail(QStringLiteral("--posts-per-minute wants a whole number, 0 or more"));
@@ -80,14 +111,14 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot open the shouts in %1: %2").arg(folder, error));
     }
     BoardServer server(store, settings);
-    const quint16 bound = server.start(address, port, &error);
-    if (bound == 0) {
-        return fail(QStringLiteral("cannot listen on %1: %2").arg(parser.value(listen), error));
+    for (const auto& [address, port] : listens) {
+        const quint16 bound = server.start(address, port, &error);
+        if (bound == 0) {
+            return fail(
+                QStringLiteral("cannot listen on %1:%2: %3").arg(shown(address)).arg(port).arg(error));
+        }
+        QTextStream(stdout) << "vorlund-board: serving http://" << shown(address) << ':' << bound
+                            << "/vorlund/chat/shoutbox.php from " << folder << Qt::endl;
     }
-    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
-                             : address.toString();
-    QTextStream(stdout) << "vorlund-board: serving http://" << host << ':' << bound
-                        << "/vorlund/chat/shoutbox.php from " << folder << Qt::endl;
     return app.exec();
 }

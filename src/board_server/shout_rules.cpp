@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 constexpr qint64 kWindowMs = 60 * 1000;
 constexpr int kForgetAbove = 4096;
@@ -20,13 +23,22 @@ std::optional<QByteArray> formValue(const QByteArray& body, const QByteArray& ke
     return std::nullopt;
 }
 
+// Characters that change how text around them is shown without being seen: direction overrides and
+// isolates, zero-width spaces and joiners, direction marks, the byte-order mark. In a name they make one
+// player look like another, or turn a message around.
+bool invisibleFormat(char32_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || (c >= 0x200B && c <= 0x200F) ||
+           c == 0xFEFF;
+}
+
 qsizetype characters(const QString& text) {
     return text.toUcs4().size();
 }
 
 // Checks one field; the empty string when it is fine.
 QString checkField(const QByteArray& raw, const QString& label, int maxLength, QString& out) {
-    QStringDecoder decode(QStringDecoder::Utf8);
+    // A leading byte-order mark is kept, to be refused like any other invisible character.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decode(raw);
     if (decode.hasError()) {
         return label + QStringLiteral(" is not valid UTF-8 text.");
@@ -35,6 +47,10 @@ QString checkField(const QByteArray& raw, const QString& label, int maxLength, Q
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator) {
             return label + QStringLiteral(" may not hold control characters or line breaks.");
+        }
+        if (invisibleFormat(c.unicode())) {
+            return label + QStringLiteral(" may not hold invisible characters that change the direction or "
+                                          "spacing of text.");
         }
     }
     out = text.trimmed();
@@ -88,6 +104,21 @@ QString HtmlEscaped(const QString& text) {
         }
     }
     return out;
+}
+
+QString LimiterKey(const QHostAddress& address) {
+    bool mapped = false;
+    const QHostAddress v4(address.toIPv4Address(&mapped));
+    if (mapped) {
+        return v4.toString();
+    }
+    if (address.protocol() != QAbstractSocket::IPv6Protocol) {
+        return address.toString();
+    }
+    // One household or host is given a whole /64: its addresses count as one.
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    std::fill(std::begin(bytes.c) + 8, std::end(bytes.c), 0);
+    return QHostAddress(bytes).toString() + QStringLiteral("/64");
 }
 
 bool PostLimiter::allow(const QString& address, qint64 nowMs) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QString>
 
 #include <deque>
@@ -18,11 +19,16 @@ struct CheckedShout {
 };
 
 // Reads a form body ("name=...&message=...", UTF-8, URL-encoded) and checks both fields: 1-16 and 1-200
-// characters after trimming, no control characters, valid UTF-8.
+// characters after trimming, no control characters, no invisible direction or spacing characters, valid
+// UTF-8.
 CheckedShout CheckShoutForm(const QByteArray& formBody);
 
 // Text made safe to place between tags or inside a quoted attribute.
 QString HtmlEscaped(const QString& text);
+
+// What the limits count a client by: an IPv4 address (also when mapped into IPv6), or an IPv6 address's
+// /64 network, since one client commonly holds a whole /64.
+QString LimiterKey(const QHostAddress& address);
 
 // At most `perMinute` posts from one address in any 60 seconds (0: no limit). Forgets quiet addresses, so
 // a flood of addresses cannot grow it without end.

@@ -21,7 +21,8 @@ public:
     ShoutStore(const ShoutStore&) = delete;
     ShoutStore& operator=(const ShoutStore&) = delete;
 
-    // Opens (or creates) "shouts.db" in `folder`; false with a reason when it cannot.
+    // Opens (or creates) "shouts.db" in `folder`; false with a reason when it cannot, and then a damaged
+    // file or another program's database is left untouched.
     [[nodiscard]] bool open(const QString& folder, QString* error);
     // Stores one shout and keeps only the newest `keep` (0 keeps all); the new id, or 0 when the write
     // failed. The shout is committed when this returns.
@@ -31,7 +32,13 @@ public:
     // Shouts with an id above `after`, oldest first, at most the newest `count` of them.
     QVector<Shout> after(qint64 after, int count) const;
     qint64 count() const;
+    // Folds the write-ahead log into the database and empties it (when no reader holds it).
+    void checkpoint();
 
 private:
+    // Why the opened file cannot be used, read only: damaged, or another program's; empty when it is the
+    // board's own or new.
+    static QString checkFile(QSqlDatabase& db);
+
     QString connection_;
 };

@@ -8,11 +8,22 @@
 #include "support/board_process.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -33,11 +44,16 @@ struct Reply {
     }
 };
 
-// Sends one raw request and reads one answer (status 0 when none came).
-Reply Exchange(quint16 port, const QByteArray& request) {
+// Sends one raw request to `host` (from the address `from`, when given) and reads one answer (status 0
+// when none came).
+Reply Exchange(quint16 port, const QByteArray& request, const QString& host = QStringLiteral("127.0.0.1"),
+               const QString& from = QString()) {
     Reply reply;
     QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!from.isEmpty() && !socket.bind(QHostAddress(from))) {
+        return reply;
+    }
+    socket.connectToHost(host, port);
     if (!socket.waitForConnected(5000)) {
         return reply;
     }
@@ -155,6 +171,10 @@ TEST_F(BoardServerTest, BadShoutsAreRefusedWithAReason) {
         {Form(QStringLiteral("Ann"), QStringLiteral(" \u3000 ")), "message is empty"},
         {Form(QStringLiteral("Ann"), QStringLiteral("two\nlines")), "control characters"},
         {Form(QStringLiteral("A\x01nn"), QStringLiteral("hi")), "control characters"},
+        {Form(QStringLiteral("Ann\u202E"), QStringLiteral("hi")), "invisible characters"},
+        {Form(QStringLiteral("Ann"), QStringLiteral("\u2066evil\u2069")), "invisible characters"},
+        {Form(QStringLiteral("An\u200Bn"), QStringLiteral("hi")), "invisible characters"},
+        {Form(QStringLiteral("Ann"), QStringLiteral("\uFEFFhi")), "invisible characters"},
         {"name=Ann&message=%FF%FE", "not valid UTF-8"},
         {"name=Ann", "needs a name and a message"},
     };
@@ -241,6 +261,263 @@ TEST_F(BoardServerTest, AKilledServerKeepsEveryShoutItAnswered) {
     for (size_t i = 0; i < answered.size(); ++i) {
         EXPECT_EQ(kept[qsizetype(i)].text, answered[i]);
     }
+}
+
+// What HTTP asks of a server's connection: HEAD answers without a body, and "Connection: close" or
+// HTTP/1.0 ends the connection once the answer is out (a keep-alive request keeps it).
+TEST_F(BoardServerTest, HeadHasNoBodyAndCloseRequestsAreClosed) {
+    start();
+    const Reply head = Exchange(board_->port, "HEAD /vorlund/chat/shoutbox.php HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.header("Content-Length").toLongLong(), get(kBoardPath).body.size());
+    struct Case {
+        QByteArray request;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"GET /vorlund/chat/shoutbox.php HTTP/1.0\r\n\r\n", true},
+        {"GET /vorlund/chat/shoutbox.php HTTP/1.1\r\nConnection: close\r\n\r\n", true},
+        {"GET /nowhere HTTP/1.1\r\nConnection: Close\r\n\r\n", true},
+        {"HEAD /vorlund/chat/shoutbox.php HTTP/1.1\r\nConnection: close\r\n\r\n", true},
+        {"GET /vorlund/chat/shoutbox.php HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", false},
+        {"GET /vorlund/chat/shoutbox.php HTTP/1.1\r\n\r\n", false},
+    };
+    for (const Case& c : cases) {
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), board_->port);
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(c.request);
+        QByteArray answer;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(1500)) {
+            answer += socket.readAll();
+        }
+        answer += socket.readAll();
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 ")) << c.request.constData();
+        EXPECT_EQ(socket.state() != QAbstractSocket::ConnectedState, c.closes) << c.request.constData();
+    }
+}
+
+// A request's header has five seconds from its first byte: a byte now and then does not hold the server.
+TEST_F(BoardServerTest, AHeaderSentAByteAtATimeIsCutOff) {
+    start();
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), board_->port);
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray request = "GET /vorlund/chat/shoutbox.php HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+    for (int i = 0; socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 15000; ++i) {
+        socket.write(request.mid(i % request.size(), 1));
+        socket.waitForBytesWritten(1000);
+        socket.waitForDisconnected(1000);
+    }
+    EXPECT_NE(socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_GE(clock.elapsed(), 4000);
+    EXPECT_LT(clock.elapsed(), 8000) << "cut off about five seconds after its first byte";
+}
+
+// One address holds at most 16 connections; the rest are told 503 at once, while another address is
+// served as ever.
+TEST_F(BoardServerTest, OneAddressCannotHoldEveryConnection) {
+    start();
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 16; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), board_->port);
+        ASSERT_TRUE(socket->waitForConnected(5000));
+        held.push_back(std::move(socket));
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(get(kBoardPath).status, 503);
+    EXPECT_EQ(
+        Exchange(board_->port, Get(kBoardPath), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"))
+            .status,
+        200);
+    held.pop_back();
+    QTest::qWait(200);
+    EXPECT_EQ(get(kBoardPath).status, 200) << "a closed connection gives its place back";
+}
+
+// More slow connections than the server may open files, each sending a header byte every 4 s, as one
+// attacker would: a player elsewhere keeps getting the page within a second throughout.
+TEST_F(BoardServerTest, SlowClientsBeyondTheFileLimitDoNotTakeTheBoardOffline) {
+    rlimit mine{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &mine), 0);
+    if (mine.rlim_max != RLIM_INFINITY && mine.rlim_max < 2048) {
+        GTEST_SKIP() << "this test needs 2048 open files of its own";
+    }
+    rlimit raised = mine;
+    raised.rlim_cur = std::min<rlim_t>(mine.rlim_max, 4096);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &raised), 0);
+    board_ = std::make_unique<BoardProcess>(
+        data_.path(), QStringList{}, QStringLiteral("127.0.0.1:0"),
+        QStringList{QStringLiteral("prlimit"), QStringLiteral("--nofile=1024")});
+    ASSERT_NE(board_->port, 0);
+
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(board_->port);
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<int> slow(1100, -1);
+    const auto reopen = [&](int& fd) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server);
+    };
+    for (int& fd : slow) {
+        reopen(fd);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    qint64 nextTrickle = 0;
+    qint64 slowest = 0;
+    int pages = 0;
+    while (clock.elapsed() < 13000) {
+        if (clock.elapsed() >= nextTrickle) {
+            for (int& fd : slow) {
+                // A dropped or refused connection comes straight back, as an attacker's would.
+                if (::send(fd, "G", 1, MSG_NOSIGNAL) != 1 && errno != EAGAIN && errno != EINPROGRESS) {
+                    reopen(fd);
+                }
+            }
+            nextTrickle += 4000;
+        }
+        QElapsedTimer one;
+        one.start();
+        const Reply page =
+            Exchange(board_->port, Get(kBoardPath), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"));
+        slowest = std::max(slowest, one.elapsed());
+        EXPECT_EQ(page.status, 200) << "at " << clock.elapsed() << " ms";
+        ++pages;
+        QTest::qWait(100);
+    }
+    for (int fd : slow) {
+        ::close(fd);
+    }
+    EXPECT_LT(slowest, 1000) << "the slowest page of " << pages;
+}
+
+TEST(ShoutLimiter, AnIPv6NetworkCountsAsOneAndMappedIPv4AsItself) {
+    struct Case {
+        const char* address;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:ffff:eeee:dddd:cccc", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"::ffff:192.0.2.7", "192.0.2.7"},
+        {"192.0.2.7", "192.0.2.7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LimiterKey(QHostAddress(QString::fromLatin1(c.address))), QString::fromLatin1(c.key))
+            << c.address;
+    }
+}
+
+// "[::]" serves both kinds of address, as it does for other servers.
+TEST_F(BoardServerTest, ListeningOnEveryAddressServesIPv4AndIPv6) {
+    board_ = std::make_unique<BoardProcess>(data_.path(), QStringList{}, QStringLiteral("[::]:0"));
+    ASSERT_NE(board_->port, 0);
+    EXPECT_EQ(Exchange(board_->port, Get(kBoardPath), QStringLiteral("127.0.0.1")).status, 200);
+    EXPECT_EQ(Exchange(board_->port, Get(kBoardPath), QStringLiteral("::1")).status, 200);
+}
+
+// A database that is damaged or another program's is refused at start with a reason and left as it was.
+TEST(ShoutStoreFile, ADamagedOrForeignDatabaseIsRefusedUntouched) {
+    const auto sqlite = [](const QString& file, const QStringList& statements) {
+        const QString name = QStringLiteral("make-") + file;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            EXPECT_TRUE(db.open());
+            for (const QString& statement : statements) {
+                QSqlQuery query(db);
+                EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    struct Case {
+        const char* what;
+        QStringList statements;
+        QByteArray bytes; // instead of statements
+        const char* reason;
+    };
+    const QStringList many{
+        QStringLiteral("CREATE TABLE shouts (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT "
+                       "NOT NULL, text TEXT NOT NULL, time INTEGER NOT NULL)"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i "
+                       "< 2000) INSERT INTO shouts (name, text, time) SELECT 'Ann', "
+                       "printf('%0200d', i), i FROM n")};
+    const Case cases[] = {
+        {"a shouts table of another shape",
+         {QStringLiteral("CREATE TABLE shouts (who TEXT, said TEXT)")},
+         {},
+         "another shape"},
+        {"no shouts table",
+         {QStringLiteral("CREATE TABLE users (id INTEGER, pass TEXT)")},
+         {},
+         "another program"},
+        {"not a database",
+         {},
+         QByteArray("These are my notes, not a database.\n").repeated(200),
+         "cannot be read"},
+        {"damaged pages", many, {}, "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("shouts.db"));
+        if (c.bytes.isEmpty()) {
+            sqlite(file, c.statements);
+        } else {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+        }
+        if (QString::fromLatin1(c.what) == QLatin1String("damaged pages")) {
+            // Scribble over the middle of the table's pages, past the file's header.
+            QFile damage(file);
+            ASSERT_TRUE(damage.open(QIODevice::ReadWrite));
+            ASSERT_GT(damage.size(), 200000);
+            damage.seek(damage.size() / 2);
+            damage.write(QByteArray(8192, '\x5a'));
+        }
+        QFile before(file);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        ShoutStore store;
+        QString error;
+        EXPECT_FALSE(store.open(folder.path(), &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        QFile after(file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes) << "left as it was";
+    }
+}
+
+// The write-ahead log stays small while posts stream in, and is emptied when asked.
+TEST(ShoutStoreFile, TheWriteAheadLogDoesNotStayAtItsLargest) {
+    QTemporaryDir folder;
+    ShoutStore store;
+    QString error;
+    ASSERT_TRUE(store.open(folder.path(), &error)) << error.toStdString();
+    const QString wal = folder.filePath(QStringLiteral("shouts.db-wal"));
+    qint64 largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_GT(store.add(QStringLiteral("Ann"), QString(200, QLatin1Char('a' + i % 26)), i, 10000), 0);
+        largest = std::max(largest, QFileInfo(wal).size());
+    }
+    EXPECT_LT(largest, 1536 * 1024) << "SQLite's default lets it reach 4 MB and stay there";
+    store.checkpoint();
+    EXPECT_EQ(QFileInfo(wal).size(), 0);
+    EXPECT_EQ(store.count(), 3000);
 }
 
 TEST(ShoutPage, ShowsTheNewestFiftyWhateverIsStored) {

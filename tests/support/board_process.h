@@ -8,17 +8,20 @@
 // The server program on a free loopback port, with its data in a folder of the test's own.
 class BoardProcess {
 public:
-    explicit BoardProcess(const QString& folder, QStringList options = {}) {
-        process_.setProgram(QStringLiteral(VORLUND_OUT_DIR "/vorlund-board"));
-        process_.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                          QStringLiteral("--data"), folder} +
-                              options);
+    // `launcher`: a program (with its arguments) that starts the server, such as prlimit.
+    explicit BoardProcess(const QString& folder, QStringList options = {},
+                          const QString& listen = QStringLiteral("127.0.0.1:0"), QStringList launcher = {}) {
+        const QStringList server{QStringLiteral(VORLUND_OUT_DIR "/vorlund-board"), QStringLiteral("--listen"),
+                                 listen, QStringLiteral("--data"), folder};
+        const QStringList command = launcher + server + options;
+        process_.setProgram(command.front());
+        process_.setArguments(command.mid(1));
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start();
         if (!process_.waitForStarted(10000)) {
             return;
         }
-        const QRegularExpression serving(QStringLiteral("serving http://127\\.0\\.0\\.1:(\\d+)/"));
+        const QRegularExpression serving(QStringLiteral("serving http://\\S+:(\\d+)/"));
         QByteArray out;
         while (port == 0 && process_.waitForReadyRead(20000)) {
             out += process_.readAllStandardOutput();
