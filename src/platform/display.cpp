@@ -91,7 +91,8 @@ public:
 class XRandrDisplay : public DisplayBackend {
 public:
     // `watched`: changes start a watchdog (not in the watchdog itself).
-    XRandrDisplay(Display* display, bool watched) : display_(display), watched_(watched), found_(currentSize()) {}
+    XRandrDisplay(Display* display, bool watched)
+        : display_(display), watched_(watched), found_(currentSize()) {}
     ~XRandrDisplay() override { XCloseDisplay(display_); }
 
     QSize currentSize() override {
