@@ -18,9 +18,11 @@ QByteArray ShoutListHtml(const QVector<Shout>& newestFirst) {
     }
     QString html;
     for (const Shout& shout : newestFirst) {
-        html += QStringLiteral("<li><span class=\"name\">%1</span> <span class=\"time\">%2</span>"
-                               "<div class=\"text\">%3</div></li>\n")
-                    .arg(HtmlEscaped(shout.name), ShoutTime(shout.time), HtmlEscaped(shout.text));
+        html +=
+            QStringLiteral("<li data-id=\"%4\"><span class=\"name\">%1</span> <span class=\"time\">%2</span>"
+                           "<div class=\"text\">%3</div></li>\n")
+                .arg(HtmlEscaped(shout.name), ShoutTime(shout.time), HtmlEscaped(shout.text))
+                .arg(shout.id);
     }
     return html.toUtf8();
 }
@@ -52,7 +54,7 @@ QByteArray BoardPageHtml(const QByteArray& listHtml, qint64 latestId, const QStr
     return page;
 }
 
-QByteArray ShoutsJson(const QVector<Shout>& oldestFirst) {
+QByteArray ShoutsJson(const QVector<Shout>& oldestFirst, const QVector<qint64>& shown) {
     QJsonArray shouts;
     for (const Shout& shout : oldestFirst) {
         shouts.append(QJsonObject{{QStringLiteral("id"), shout.id},
@@ -60,7 +62,12 @@ QByteArray ShoutsJson(const QVector<Shout>& oldestFirst) {
                                   {QStringLiteral("time"), ShoutTime(shout.time)},
                                   {QStringLiteral("text"), shout.text}});
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("shouts"), shouts}}).toJson(QJsonDocument::Compact);
+    QJsonArray ids;
+    for (const qint64 id : shown) {
+        ids.append(id);
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("shouts"), shouts}, {QStringLiteral("shown"), ids}})
+        .toJson(QJsonDocument::Compact);
 }
 
 QByteArray PlainPageHtml(const QString& title, const QString& text) {
@@ -83,6 +90,7 @@ QByteArray BoardScript() {
     var empty = list.querySelector(".empty");
     if (empty) { list.removeChild(empty); }
     var item = document.createElement("li");
+    item.setAttribute("data-id", String(shout.id));
     var name = document.createElement("span");
     name.className = "name";
     name.textContent = shout.name;
@@ -106,6 +114,14 @@ QByteArray BoardScript() {
         (data.shouts || []).forEach(function (shout) {
           if (shout.id > latest) { add(shout); latest = shout.id; }
         });
+        if (Array.isArray(data.shown)) {
+          // Shouts the board's host removed leave open pages too.
+          var keepIds = {};
+          data.shown.forEach(function (id) { keepIds[String(id)] = true; });
+          Array.prototype.slice.call(list.querySelectorAll("li[data-id]")).forEach(function (item) {
+            if (!keepIds[item.getAttribute("data-id")]) { list.removeChild(item); }
+          });
+        }
       })
       .catch(function () {})
       .then(function () { setTimeout(poll, 3000); });

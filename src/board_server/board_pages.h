@@ -18,8 +18,9 @@ QByteArray ShoutListHtml(const QVector<Shout>& newestFirst);
 // The whole page around a list; `name` and `message` refill the form, `error` says why a post failed.
 QByteArray BoardPageHtml(const QByteArray& listHtml, qint64 latestId, const QString& name,
                          const QString& message, const QString& error);
-// {"shouts":[{"id":..,"name":..,"time":..,"text":..}, ...]} oldest first.
-QByteArray ShoutsJson(const QVector<Shout>& oldestFirst);
+// {"shouts":[{"id":..,"name":..,"time":..,"text":..}, ...], "shown":[ids]}: the new shouts oldest first, and
+// the ids of the shouts the page shows now (an open page drops any other it still shows).
+QByteArray ShoutsJson(const QVector<Shout>& oldestFirst, const QVector<qint64>& shown = {});
 // A short page for a path or method the board does not serve.
 QByteArray PlainPageHtml(const QString& title, const QString& text);
 

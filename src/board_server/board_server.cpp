@@ -29,6 +29,7 @@ constexpr int kLingerMs = 2000;
 constexpr int kHeaderDeadlineMs = 5000;
 constexpr int kBodyDeadlineMs = 10000;
 constexpr int kCheckpointMs = 3000;
+constexpr int kForgetEveryMs = 60 * 60 * 1000;
 
 const QByteArray kPolicy = QByteArrayLiteral(
     "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self'; "
@@ -282,6 +283,13 @@ BoardServer::BoardServer(ShoutStore& store, BoardSettings settings, std::functio
     : QAbstractHttpServer(parent), store_(store), settings_(settings), limiter_(settings.postsPerMinute),
       clockMs_(clockMs ? std::move(clockMs) : [] { return QDateTime::currentMSecsSinceEpoch(); }) {
     refreshList();
+    blocks_ = store_.blocks();
+    words_ = store_.words();
+    dataVersion_ = store_.dataVersion();
+    forgetOldAddresses();
+    forget_.setInterval(kForgetEveryMs);
+    connect(&forget_, &QTimer::timeout, this, &BoardServer::forgetOldAddresses);
+    forget_.start();
     // A few seconds after posts, the write-ahead log is folded in and emptied, so it takes no room on disk
     // while the board is quiet.
     checkpoint_.setSingleShot(true);
@@ -307,10 +315,30 @@ quint16 BoardServer::start(const QHostAddress& address, quint16 port, QString* e
 void BoardServer::refreshList() {
     const QVector<Shout> newest = store_.latest(kShoutsOnPage);
     listHtml_ = ShoutListHtml(newest);
+    shownIds_.clear();
+    for (const Shout& shout : newest) {
+        shownIds_.push_back(shout.id);
+    }
     latestId_ = newest.isEmpty() ? 0 : newest.front().id;
 }
 
+void BoardServer::followAdmin() {
+    const qint64 version = store_.dataVersion();
+    if (version == dataVersion_) {
+        return;
+    }
+    dataVersion_ = version;
+    refreshList();
+    blocks_ = store_.blocks();
+    words_ = store_.words();
+}
+
+void BoardServer::forgetOldAddresses() {
+    store_.clearAddressesBefore(clockMs_() / 1000 - qint64(settings_.keepAddressDays) * 86400);
+}
+
 bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    followAdmin();
     const QString path = request.url().path();
     const auto method = request.method();
     const bool head = method == QHttpServerRequest::Method::Head;
@@ -327,7 +355,8 @@ bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         } else if (path == kShoutsJsonPath && get) {
             bool ok = false;
             const qint64 after = request.query().queryItemValue(QStringLiteral("after")).toLongLong(&ok);
-            answer(responder, ShoutsJson(store_.after(ok ? std::max<qint64>(after, 0) : 0, kShoutsOnPage)),
+            answer(responder,
+                   ShoutsJson(store_.after(ok ? std::max<qint64>(after, 0) : 0, kShoutsOnPage), shownIds_),
                    "application/json", Status::Ok, head);
         } else if (path == kBoardScriptPath && get) {
             answer(responder, BoardScript(), "text/javascript; charset=utf-8", Status::Ok, head);
@@ -376,6 +405,26 @@ void BoardServer::post(const QHttpServerRequest& request, QHttpServerResponder& 
                Status::BadRequest);
         return;
     }
+    auto word = ListedWordIn(shout.name, words_);
+    if (!word) {
+        word = ListedWordIn(shout.message, words_);
+    }
+    if (word) {
+        answer(
+            responder,
+            BoardPageHtml(listHtml_, latestId_, shout.name, shout.message,
+                          QStringLiteral("This board does not take shouts with the word \"%1\".").arg(*word)),
+            kHtml, Status::BadRequest);
+        return;
+    }
+    if (const auto block = BlockFor(blocks_, request.remoteAddress(), clockMs_() / 1000)) {
+        const QString reason =
+            QStringLiteral("Shouts from your address are blocked on this board%1.")
+                .arg(block->reason.isEmpty() ? QString() : QStringLiteral(": ") + block->reason);
+        answer(responder, BoardPageHtml(listHtml_, latestId_, shout.name, shout.message, reason), kHtml,
+               Status::Forbidden);
+        return;
+    }
     if (!limiter_.allow(LimiterKey(request.remoteAddress()), clockMs_())) {
         const QString reason =
             QStringLiteral(
@@ -390,7 +439,9 @@ void BoardServer::post(const QHttpServerRequest& request, QHttpServerResponder& 
                Status::TooManyRequests, false);
         return;
     }
-    if (store_.add(shout.name, shout.message, clockMs_() / 1000, settings_.maxShouts) == 0) {
+    const QString address =
+        settings_.keepAddressDays > 0 ? StoredAddress(request.remoteAddress()) : QString();
+    if (store_.add(shout.name, shout.message, clockMs_() / 1000, settings_.maxShouts, address) == 0) {
         answer(responder,
                PlainPageHtml(QStringLiteral("Not posted"),
                              QStringLiteral("The board could not store your shout. Please try again later.")),

@@ -30,6 +30,8 @@ struct BoardSettings {
     int postsPerMinute = 5; // 0: no limit
     qint64 maxShouts = 10000;
     ConnectionCaps caps;
+    // How long a shout's address is kept for the host's moderation.
+    int keepAddressDays = 30;
 };
 
 // The shout box over HTTP: the page, posting to it, and the JSON the page polls.
@@ -49,6 +51,9 @@ protected:
 private:
     void post(const QHttpServerRequest& request, QHttpServerResponder& responder);
     void refreshList();
+    // Takes in what the host's admin commands changed (removed shouts, blocks, words) since last asked.
+    void followAdmin();
+    void forgetOldAddresses();
     // Closes the connection after this answer when its request asked for that.
     void closeIfAsked(QTcpSocket* socket);
 
@@ -59,5 +64,11 @@ private:
     // The newest shouts' markup, made again only when a shout is added.
     QByteArray listHtml_;
     qint64 latestId_ = 0;
+    // The ids on the page, so an open page drops those the host removed.
+    QVector<qint64> shownIds_;
     QTimer checkpoint_;
+    QTimer forget_;
+    qint64 dataVersion_ = 0;
+    QVector<Block> blocks_;
+    QStringList words_;
 };

@@ -1,8 +1,10 @@
 // vorlund-board: the community board's server. Any community can run one and point its players' games at it.
+#include "board_server/admin.h"
 #include "board_server/board_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -53,9 +55,16 @@ int fail(const QString& text) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vorlund-board"));
+    if (argc > 1 && QByteArray(argv[1]) == "admin") {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunAdmin(QCoreApplication::arguments().mid(2), out, err, QDateTime::currentSecsSinceEpoch());
+    }
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The Vorlund community board: a shout box over HTTP."));
+    parser.setApplicationDescription(QStringLiteral(
+        "The Vorlund community board: a shout box over HTTP.\n`vorlund-board admin --help` tells "
+        "how to remove shouts, block addresses and refuse words."));
     parser.addHelpOption();
     const QCommandLineOption listen(
         QStringLiteral("listen"),
@@ -76,7 +85,11 @@ int main(int argc, char** argv) {
         QStringLiteral("connections-per-address"),
         QStringLiteral("Connections one address (an IPv6 /64) may hold open at once."), QStringLiteral("n"),
         QString::number(ConnectionCaps{}.perAddress));
-    parser.addOptions({listen, data, rate, keep, perAddress});
+    const QCommandLineOption keepAddresses(
+        QStringLiteral("keep-addresses"),
+        QStringLiteral("Days a shout's address is kept for moderation, then forgotten (0: never kept)."),
+        QStringLiteral("days"), QString::number(BoardSettings{}.keepAddressDays));
+    parser.addOptions({listen, data, rate, keep, perAddress, keepAddresses});
     parser.process(app);
 
     std::vector<std::pair<QHostAddress, quint16>> listens;
@@ -95,6 +108,10 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("--connections-per-address wants a whole number, 1 or more"));
     }
     settings.caps.total = ConnectionsWithinFileLimit();
+    settings.keepAddressDays = parser.value(keepAddresses).toInt(&ok);
+    if (!ok || settings.keepAddressDays < 0) {
+        return fail(QStringLiteral("--keep-addresses wants a whole number of days, 0 or more"));
+    }
     settings.postsPerMinute = parser.value(rate).toInt(&ok);
     if (!ok || settings.postsPerMinute < 0) {
         return fail(QStringLiteral("--posts-per-minute wants a whole number, 0 or more"));

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "board_server/board_pages.h"
+#include "board_server/moderation.h"
 #include "board_server/shout_rules.h"
 #include "board_server/shout_store.h"
 #include "support/board_process.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -131,7 +134,8 @@ TEST_F(BoardServerTest, APostIsStoredShownOnThePageAndPolledOnce) {
     EXPECT_EQ(polled.status, 200);
     EXPECT_TRUE(polled.body.contains("\"id\":1"));
     EXPECT_TRUE(polled.body.contains("\"name\":\"Mira\""));
-    EXPECT_EQ(get(kShoutsJsonPath + QStringLiteral("?after=1")).body, QByteArray("{\"shouts\":[]}"));
+    EXPECT_EQ(get(kShoutsJsonPath + QStringLiteral("?after=1")).body,
+              QByteArray("{\"shouts\":[],\"shown\":[1]}"));
     EXPECT_EQ(get(kShoutsJsonPath + QStringLiteral("?after=junk")).status, 200);
 
     EXPECT_EQ(get(QStringLiteral("/elsewhere")).status, 404);
@@ -520,6 +524,237 @@ TEST(ShoutStoreFile, TheWriteAheadLogDoesNotStayAtItsLargest) {
     EXPECT_EQ(store.count(), 3000);
 }
 
+struct AdminRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The host's command line, as the host runs it beside the server.
+AdminRun Admin(const QString& folder, const QStringList& words) {
+    QProcess process;
+    process.start(QStringLiteral(VORLUND_OUT_DIR "/vorlund-board"),
+                  QStringList{QStringLiteral("admin"), QStringLiteral("--data"), folder} + words);
+    AdminRun run;
+    if (process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit) {
+        run.code = process.exitCode();
+    }
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+class BoardAdminTest : public BoardServerTest {
+protected:
+    void SetUp() override { start({QStringLiteral("--posts-per-minute"), QStringLiteral("0")}); }
+    Reply postFrom(const QString& from, const QString& name, const QString& message) {
+        return Exchange(board_->port, Post(Form(name, message)), QStringLiteral("127.0.0.1"), from);
+    }
+    AdminRun admin(const QStringList& words) { return Admin(data_.path(), words); }
+};
+
+TEST_F(BoardAdminTest, RemovedShoutsLeaveThePageAndTheJsonWhileTheServerRuns) {
+    ASSERT_EQ(postFrom(QStringLiteral("127.0.0.2"), QStringLiteral("Ann"), QStringLiteral("first")).status,
+              303);
+    ASSERT_EQ(postFrom(QStringLiteral("127.0.0.3"), QStringLiteral("Spam"), QStringLiteral("buy now")).status,
+              303);
+    ASSERT_EQ(
+        postFrom(QStringLiteral("127.0.0.3"), QStringLiteral("Spam"), QStringLiteral("buy more")).status,
+        303);
+    ASSERT_EQ(
+        postFrom(QStringLiteral("127.0.0.2"), QStringLiteral("Ann"), QStringLiteral("\x1b[2Jlast")).status,
+        400)
+        << "control characters never get in";
+    const AdminRun listed =
+        admin({QStringLiteral("list"), QStringLiteral("--from"), QStringLiteral("127.0.0.3")});
+    EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out.count(QLatin1Char('\n')), 2);
+    EXPECT_TRUE(listed.out.startsWith(QStringLiteral("3\t"))) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("\t127.0.0.3\tSpam\tbuy more\n")));
+
+    EXPECT_EQ(admin({QStringLiteral("remove"), QStringLiteral("2")}).code, 0);
+    EXPECT_FALSE(get(kBoardPath).body.contains("buy now"));
+    const QByteArray json = get(kShoutsJsonPath + QStringLiteral("?after=0")).body;
+    EXPECT_FALSE(json.contains("buy now"));
+    EXPECT_TRUE(json.contains("\"shown\":[3,1]")) << json.constData();
+
+    EXPECT_EQ(admin({QStringLiteral("remove"), QStringLiteral("--from"), QStringLiteral("127.0.0.3")}).code,
+              0);
+    const QByteArray page = get(kBoardPath).body;
+    EXPECT_FALSE(page.contains("buy more"));
+    EXPECT_TRUE(page.contains("first"));
+    EXPECT_EQ(admin({QStringLiteral("remove"), QStringLiteral("2")}).code, 1) << "nothing left to remove";
+
+    QFile log(data_.filePath(QStringLiteral("admin.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains("\tremove\tids 2: 1 shouts"));
+    EXPECT_TRUE(lines[1].contains("\tremove\tfrom 127.0.0.3/32"));
+}
+
+TEST_F(BoardAdminTest, ABlockedAddressReadsButCannotPost) {
+    EXPECT_EQ(admin({QStringLiteral("block"), QStringLiteral("127.0.0.0/30"), QStringLiteral("--reason"),
+                     QStringLiteral("spam")})
+                  .code,
+              0);
+    for (const char* blocked : {"127.0.0.2", "127.0.0.3"}) {
+        const Reply refused =
+            postFrom(QString::fromLatin1(blocked), QStringLiteral("Ann"), QStringLiteral("hi"));
+        EXPECT_EQ(refused.status, 403) << blocked;
+        EXPECT_TRUE(refused.body.contains("blocked on this board: spam")) << refused.body.constData();
+        EXPECT_EQ(
+            Exchange(board_->port, Get(kBoardPath), QStringLiteral("127.0.0.1"), QString::fromLatin1(blocked))
+                .status,
+            200);
+    }
+    EXPECT_EQ(postFrom(QStringLiteral("127.0.0.5"), QStringLiteral("Ann"), QStringLiteral("hi")).status, 303);
+    EXPECT_TRUE(
+        admin({QStringLiteral("blocks")}).out.startsWith(QStringLiteral("127.0.0.0/30\tuntil lifted\tspam")));
+    EXPECT_EQ(admin({QStringLiteral("unblock"), QStringLiteral("127.0.0.0/30")}).code, 0);
+    EXPECT_EQ(postFrom(QStringLiteral("127.0.0.2"), QStringLiteral("Ann"), QStringLiteral("back")).status,
+              303);
+}
+
+TEST_F(BoardAdminTest, AListedWordRefusesAPostWithItsReason) {
+    EXPECT_EQ(admin({QStringLiteral("words"), QStringLiteral("add"), QStringLiteral("Crème"),
+                     QStringLiteral("bad word")})
+                  .code,
+              0);
+    struct Case {
+        QString name;
+        QString message;
+        int status;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Ann"), QStringLiteral("I love CREME brulee"), 400},
+        {QStringLiteral("crème"), QStringLiteral("hello"), 400},
+        {QStringLiteral("Ann"), QStringLiteral("a Bad   Word here"), 400},
+        {QStringLiteral("Ann"), QStringLiteral("cremes and badwords are fine"), 303},
+        {QStringLiteral("Ann"), QStringLiteral("a bad day, a word"), 303},
+    };
+    for (const Case& c : cases) {
+        const Reply reply = post(c.name, c.message);
+        EXPECT_EQ(reply.status, c.status) << c.message.toStdString();
+        if (c.status == 400) {
+            EXPECT_TRUE(reply.body.contains("does not take shouts with the word")) << c.message.toStdString();
+        }
+    }
+    EXPECT_EQ(admin({QStringLiteral("words"), QStringLiteral("list")}).out,
+              QStringLiteral("Crème\nbad word\n"));
+}
+
+// Addresses are kept for moderation only as long as the host says; older ones are forgotten.
+TEST(BoardAdmin, AddressesOlderThanTheKeepTimeAreCleared) {
+    QTemporaryDir data;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    {
+        ShoutStore store;
+        QString error;
+        ASSERT_TRUE(store.open(data.path(), &error));
+        store.add(QStringLiteral("Old"), QStringLiteral("long ago"), now - 40 * 86400, 0,
+                  QStringLiteral("192.0.2.1"));
+        store.add(QStringLiteral("New"), QStringLiteral("today"), now - 3600, 0, QStringLiteral("192.0.2.2"));
+    }
+    BoardProcess board(data.path(), {QStringLiteral("--keep-addresses"), QStringLiteral("30")});
+    ASSERT_NE(board.port, 0);
+    const AdminRun listed = Admin(data.path(), {QStringLiteral("list")});
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("\t192.0.2.2\tNew\t")));
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("\t-\tOld\t"))) << listed.out.toStdString();
+}
+
+// The admin commands never make a database or change another program's.
+TEST(BoardAdmin, AMissingOrForeignDatabaseIsSaidAndLeftAlone) {
+    QTemporaryDir data;
+    const QString missing = data.filePath(QStringLiteral("nowhere"));
+    const AdminRun none = Admin(missing, {QStringLiteral("blocks")});
+    EXPECT_EQ(none.code, 2);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("no board database"))) << none.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    const QString file = data.filePath(QStringLiteral("shouts.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE shouts (who TEXT)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    const AdminRun foreign = Admin(data.path(), {QStringLiteral("remove"), QStringLiteral("1")});
+    EXPECT_EQ(foreign.code, 2);
+    EXPECT_TRUE(foreign.err.contains(QStringLiteral("another shape"))) << foreign.err.toStdString();
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_FALSE(QFileInfo::exists(data.filePath(QStringLiteral("admin.log"))));
+}
+
+// Posting while the host removes, blocks and lists words: every answered post that was not removed is
+// stored, and no command fails for the server's writes.
+TEST_F(BoardAdminTest, AdminCommandsAndPostsAtOnceLoseNothing) {
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(
+            postFrom(QStringLiteral("127.0.0.9"), QStringLiteral("Old"), QStringLiteral("old %1").arg(i))
+                .status,
+            303);
+    }
+    std::atomic<bool> stop = false;
+    std::vector<QString> answered;
+    std::thread poster([&, port = board_->port] {
+        for (int i = 0; !stop; ++i) {
+            const QString text = QStringLiteral("live %1").arg(i);
+            if (Exchange(port, Post(Form(QStringLiteral("Ann"), text)), QStringLiteral("127.0.0.1"),
+                         QStringLiteral("127.0.0.2"))
+                    .status == 303) {
+                answered.push_back(text);
+            }
+        }
+    });
+    std::vector<AdminRun> runs;
+    for (int round = 0; round < 3; ++round) {
+        runs.push_back(admin({QStringLiteral("remove"), QString::number(round + 1)}));
+        runs.push_back(admin({QStringLiteral("block"), QStringLiteral("127.0.0.%1").arg(20 + round)}));
+        runs.push_back(
+            admin({QStringLiteral("words"), QStringLiteral("add"), QStringLiteral("w%1").arg(round)}));
+    }
+    runs.push_back(admin({QStringLiteral("remove"), QStringLiteral("--from"), QStringLiteral("127.0.0.9")}));
+    stop = true;
+    poster.join();
+    for (const AdminRun& run : runs) {
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    }
+    ASSERT_GT(answered.size(), 5u);
+    const AdminRun listed =
+        admin({QStringLiteral("list"), QStringLiteral("--last"), QStringLiteral("100000")});
+    for (const QString& text : answered) {
+        EXPECT_TRUE(listed.out.contains(QStringLiteral("\tAnn\t") + text + QLatin1Char('\n')))
+            << text.toStdString();
+    }
+    EXPECT_FALSE(listed.out.contains(QStringLiteral("\tOld\t")));
+}
+
+TEST(Moderation, NetworksDurationsAndEscapes) {
+    const QVector<Block> blocks{{QStringLiteral("2001:db8:1:2::/64"), 0, QString(), 0},
+                                {QStringLiteral("192.0.2.7/32"), 1000, QStringLiteral("for a while"), 0}};
+    EXPECT_TRUE(BlockFor(blocks, QHostAddress(QStringLiteral("2001:db8:1:2:ffff::9")), 500));
+    EXPECT_FALSE(BlockFor(blocks, QHostAddress(QStringLiteral("2001:db8:1:3::1")), 500));
+    EXPECT_TRUE(BlockFor(blocks, QHostAddress(QStringLiteral("::ffff:192.0.2.7")), 999));
+    EXPECT_FALSE(BlockFor(blocks, QHostAddress(QStringLiteral("192.0.2.7")), 1000)) << "the block is over";
+    EXPECT_EQ(NetworkText(*ParseBlockedNetwork(QStringLiteral("2001:db8:1:2::5"))),
+              QStringLiteral("2001:db8:1:2::/64"));
+    EXPECT_EQ(NetworkText(*ParseBlockedNetwork(QStringLiteral("192.0.2.7"))), QStringLiteral("192.0.2.7/32"));
+    EXPECT_FALSE(ParseBlockedNetwork(QStringLiteral("example.org")));
+    EXPECT_EQ(ParseDuration(QStringLiteral("12h")), 12 * 3600);
+    EXPECT_EQ(ParseDuration(QStringLiteral("2w")), 14 * 86400);
+    EXPECT_FALSE(ParseDuration(QStringLiteral("soon")));
+    EXPECT_EQ(EscapedForTerminal(QStringLiteral("a\nb\x1b[2J\u202Ec\\")),
+              QStringLiteral("a\\nb\\u{1b}[2J\\u{202e}c\\\\"));
+}
+
 TEST(ShoutPage, ShowsTheNewestFiftyWhateverIsStored) {
     QTemporaryDir folder;
     ShoutStore store;
@@ -531,7 +766,7 @@ TEST(ShoutPage, ShowsTheNewestFiftyWhateverIsStored) {
     EXPECT_EQ(store.count(), 100);
     const QVector<Shout> newest = store.latest(kShoutsOnPage);
     const QByteArray page = BoardPageHtml(ShoutListHtml(newest), newest.front().id, {}, {}, {});
-    EXPECT_EQ(page.count("<li>"), kShoutsOnPage);
+    EXPECT_EQ(page.count("<li data-id="), kShoutsOnPage);
     EXPECT_TRUE(page.contains("shout 120.") && page.contains("shout 71."));
     EXPECT_FALSE(page.contains("shout 70."));
     EXPECT_LT(page.indexOf("shout 120."), page.indexOf("shout 119.")) << "newest first";
