@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QComboBox>
 #include <QTest>
 
@@ -179,6 +181,30 @@ TEST(StatCalculator, TheOddsPanelOpensBesideTheStatsAndConverges) {
     QTest::mouseClick(calc.lblOdds, Qt::LeftButton);
     EXPECT_FALSE(calc.oddsShown());
     EXPECT_EQ(calc.width(), 371);
+}
+
+// By keys alone (a pad's arrows): Right goes list to list and past the rank opens the odds; Left goes back
+// and from the trainer list closes them.
+TEST(StatCalculator, ArrowsReachEveryListAndTheOdds) {
+    frmCalculator calc;
+    calc.show();
+    calc.Combo7->setFocus();
+    const auto press = [&calc](Qt::Key key) { QTest::keyClick(calc.focusWidget(), key); };
+    press(Qt::Key_Right);
+    EXPECT_EQ(calc.focusWidget(), calc.Combo5);
+    press(Qt::Key_Down); // Arctic
+    press(Qt::Key_Right);
+    EXPECT_EQ(calc.focusWidget(), calc.Combo8);
+    EXPECT_FALSE(calc.oddsShown());
+    press(Qt::Key_Right);
+    EXPECT_TRUE(calc.oddsShown());
+    EXPECT_EQ(calc.choice().type, 2);
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    EXPECT_EQ(calc.focusWidget(), calc.Combo7);
+    EXPECT_TRUE(calc.oddsShown());
+    press(Qt::Key_Left);
+    EXPECT_FALSE(calc.oddsShown());
 }
 
 TEST(StatCalculator, AChangeOfListDuringTheWorkShowsOnlyTheNewChoicesOdds) {

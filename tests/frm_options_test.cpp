@@ -95,12 +95,18 @@ TEST_F(FrmOptionsTest, MenuKeysWrapAndTheMouseMovesTheCursor) {
         int vk;
         int cursor;
     };
-    const Step steps[] = {{68, 1}, {83, 2}, {68, 3}, {83, 0}, {37, 3}, {38, 2}, {39, 2}, {40, 2}};
+    // On Music and Effects, Right and Left (here D and the arrow Left) change the loudness instead of moving.
+    const Step steps[] = {{68, 1}, {83, 2}, {68, 3}, {83, 4}, {68, 4}, {83, 5}, {83, 0},
+                          {37, 5}, {38, 4}, {37, 4}, {37, 4}, {39, 4}, {40, 4}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.vk);
         press(*screen, step.vk);
         EXPECT_EQ(screen->menu().cursor(), step.cursor);
     }
+    EXPECT_EQ(screen->musicVolume->value(), 80) << "100, +10 held at the top, then -10 twice";
+    EXPECT_EQ(screen->effectsVolume->value(), 100);
+    ASSERT_FALSE(game.sound.volumes.empty());
+    EXPECT_EQ(game.sound.volumes.back(), std::make_pair(80, 100)) << "heard at once";
     EXPECT_TRUE(game.sound.effects.empty());
     QTest::mouseMove(screen->lbl3[frmOptions::Cancel], QPoint(3, 3));
     EXPECT_EQ(screen->menu().cursor(), frmOptions::Cancel);
@@ -110,7 +116,9 @@ TEST_F(FrmOptionsTest, MenuKeysWrapAndTheMouseMovesTheCursor) {
 
 TEST_F(FrmOptionsTest, CaptureFollowsEveryRuleOfTheKeys) {
     auto screen = open();
-    press(*screen, Vk::Left); // cursor to "( Change )"
+    for (int i = 0; i < 3; ++i) {
+        press(*screen, Vk::Up); // past Effects and Music to "( Change )"
+    }
     press(*screen, Vk::Return);
     ASSERT_TRUE(screen->capturing());
     EXPECT_EQ(game.sound.effects, std::vector<int>{2});
@@ -156,7 +164,9 @@ TEST_F(FrmOptionsTest, CaptureFollowsEveryRuleOfTheKeys) {
     EXPECT_TRUE(dialogs.messages.empty());
 
     // The new keys drive the menu only after OK.
-    press(*screen, Vk::Right);
+    for (int i = 0; i < 3; ++i) {
+        press(*screen, Vk::Down); // past Music and Effects to "( OK )"
+    }
     EXPECT_EQ(screen->menu().cursor(), frmOptions::OK);
     press(*screen, Vk::Return);
     EXPECT_FALSE(screen->isVisible());

@@ -62,12 +62,24 @@ void MenuController::clearHighlight() {
     }
 }
 
+void MenuController::setAdjuster(int index, std::function<void(int step)> adjust) {
+    if (index >= static_cast<int>(adjusters_.size())) {
+        adjusters_.resize(static_cast<size_t>(index) + 1);
+    }
+    adjusters_[static_cast<size_t>(index)] = std::move(adjust);
+}
+
 bool MenuController::handleKey(int vk) {
     // A key without a code ("!", "?") never matches a binding, even an unset one.
     if (!active_ || count() == 0 || vk == kNoKey) {
         return false;
     }
     const MenuKeys keys = keys_ ? keys_() : MenuKeys{};
+    if ((vk == keys.right || vk == keys.left) && cursor_ < static_cast<int>(adjusters_.size()) &&
+        adjusters_[cursor_]) {
+        adjusters_[cursor_](vk == keys.right ? +1 : -1);
+        return true;
+    }
     if (vk == keys.right || vk == keys.down) {
         setCursor((cursor_ + 1) % count());
         return true;

@@ -27,6 +27,9 @@ public:
     MenuController(std::function<MenuKeys()> keys, std::function<void()> onActivate,
                    std::vector<GameLabel*> items, QColor normal, QColor highlight, QObject* parent = nullptr);
 
+    // An item holding a value (a volume): while it is current, Left and Right call `adjust` with -1 or +1
+    // instead of moving, and Up and Down still move.
+    void setAdjuster(int index, std::function<void(int step)> adjust);
     // Escape makes this item current and activates it; -1 (the default) lets Escape through.
     void setBackItem(int index) { backItem_ = index; }
     int cursor() const { return cursor_; }
@@ -63,6 +66,7 @@ private:
     int backItem_ = -1;
     bool active_ = true;
     std::vector<QObject*> hoverAreas_;
+    std::vector<std::function<void(int)>> adjusters_;
 };
 
 // Sends every key pressed anywhere inside `screen` to the screen first, as the game's screens expect.

@@ -27,6 +27,9 @@ constexpr std::array<int, kKeyCount> kNameLabels{0, 2, 3, 4, 5, 7};
 const std::array<QString, kKeyCount> kKeyNames{QStringLiteral("Right:"),  QStringLiteral("Left:"),
                                                QStringLiteral("Up:"),     QStringLiteral("Down:"),
                                                QStringLiteral("Select:"), QStringLiteral("Taunt:")};
+// A press of Left or Right on Music or Effects, as the sliders' page step.
+constexpr int kVolumeStep = 10;
+
 // Only Right .. Select must differ from each other; the Taunt key may repeat one of them.
 constexpr int kComparedKeys = 5;
 
@@ -41,7 +44,8 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
     setObjectName(QStringLiteral("frmOptions"));
     SetupScreen(*this, 419, 338, /*inTaskBar=*/false);
     setFocusPolicy(Qt::StrongFocus);
-    MakeBackdrop(ctx, this, 8, 8, 401, 297);
+    // The parchment reaches under the three check boxes, which stood on the bare border below it.
+    MakeBackdrop(ctx, this, 8, 8, 401, 322);
 
     LabelStyle heading;
     heading.pointSize = 15.75;
@@ -82,8 +86,8 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
     effectsAtOpening_ = extras.effectsVolume;
     LabelStyle small;
     small.pointSize = 8.25;
-    MakeLabel(this, 176, 225, 0, 0, QStringLiteral("Music"), small);
-    MakeLabel(this, 176, 243, 0, 0, QStringLiteral("Effects"), small);
+    lblMusic = MakeLabel(this, 176, 225, 0, 0, QStringLiteral("Music"), small);
+    lblEffects = MakeLabel(this, 176, 243, 0, 0, QStringLiteral("Effects"), small);
     const auto makeVolume = [this](int y, int value) {
         auto* slider = new QSlider(Qt::Horizontal, this);
         slider->setGeometry(224, y, 120, 14);
@@ -93,9 +97,9 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
             "QSlider::sub-page:horizontal { background: #ff0000; }"
             "QSlider::handle:horizontal { width: 6px; margin: -5px 0; background: #000000; }"));
         slider->setRange(0, kMaxVolume);
-        slider->setPageStep(10);
+        slider->setPageStep(kVolumeStep);
         slider->setValue(value);
-        // Keys belong to the screen's menu; the mouse moves the sliders.
+        // Keys belong to the screen's menu, whose Music and Effects items move the sliders.
         slider->setFocusPolicy(Qt::NoFocus);
         connect(slider, &QSlider::valueChanged, this, &frmOptions::applyVolumes);
         return slider;
@@ -142,8 +146,12 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
         chkDebug1[i] = box;
     }
 
-    menu_ = MakeGameMenu(ctx, {lbl3[OK], lbl3[Cancel], lbl3[Defaults], lbl3[Change]}, GameColor::Black,
-                         GameColor::DarkRed, this);
+    menu_ = MakeGameMenu(ctx, {lbl3[OK], lbl3[Cancel], lbl3[Defaults], lbl3[Change], lblMusic, lblEffects},
+                         GameColor::Black, GameColor::DarkRed, this);
+    for (const auto& [item, slider] : {std::pair{Music, musicVolume}, std::pair{Effects, effectsVolume}}) {
+        menu_->setAdjuster(item,
+                           [slider](int step) { slider->setValue(slider->value() + step * kVolumeStep); });
+    }
     connect(menu_, &MenuController::activated, this, &frmOptions::activateItem);
 
     // Opening the screen.

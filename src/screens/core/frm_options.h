@@ -21,7 +21,8 @@ inline const QString kReservedKeyMessage =
 class frmOptions : public QWidget {
     Q_OBJECT
 public:
-    enum Item { OK = 0, Cancel = 1, Defaults = 2, Change = 3 };
+    // Music and Effects hold the loudness: Left and Right change it while one is current.
+    enum Item { OK = 0, Cancel = 1, Defaults = 2, Change = 3, Music = 4, Effects = 5 };
 
     explicit frmOptions(GameContext& ctx, QWidget* parent = nullptr);
 
@@ -40,6 +41,8 @@ public:
     QLabel* back = nullptr;
     QScrollBar* pick = nullptr;
     // Music and effect loudness, heard at once; kept on OK, put back on Cancel.
+    GameLabel* lblMusic = nullptr;
+    GameLabel* lblEffects = nullptr;
     QSlider* musicVolume = nullptr;
     QSlider* effectsVolume = nullptr;
     // Whether a game pad is connected, and which.

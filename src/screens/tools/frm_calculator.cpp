@@ -1,6 +1,7 @@
 #include "screens/tools/frm_calculator.h"
 
 #include "platform/dialogs.h"
+#include "platform/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/widgets.h"
 #include "rules/core/game_context.h"
@@ -11,6 +12,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 constexpr int kWidth = 371;
@@ -116,6 +119,28 @@ frmCalculator::frmCalculator(QWidget* parent) : QWidget(parent) {
     compute();
     // Left with the keyboard as with the close button.
     LeaveOnEscape(*this);
+    // Up and Down change a list; Left and Right go from list to list, and Right past the rank opens the
+    // odds (Left from the trainer list closes them), so a pad reaches everything.
+    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) {
+        if (vk != Vk::Left && vk != Vk::Right) {
+            return false;
+        }
+        const std::array<QComboBox*, 3> lists{Combo7, Combo5, Combo8};
+        const auto at = std::find(lists.begin(), lists.end(), focusWidget());
+        const int index = at == lists.end() ? -1 : int(at - lists.begin());
+        if (vk == Vk::Right) {
+            if (index == 2) {
+                showOdds(true);
+            } else {
+                lists[size_t(index + 1)]->setFocus();
+            }
+        } else if (index <= 0) {
+            showOdds(false);
+        } else {
+            lists[size_t(index - 1)]->setFocus();
+        }
+        return true;
+    });
 }
 
 void frmCalculator::compute() {
