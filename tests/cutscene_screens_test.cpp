@@ -226,6 +226,18 @@ TEST(CommunityBoard, AddressComesFromTheFileThenTheVariableThenTheDefault) {
     EXPECT_TRUE(kBoardAddress.endsWith(QStringLiteral("/vorlund/chat/shoutbox.php")));
 }
 
+// The board's texts speak of the internet only where the board is elsewhere.
+TEST(CommunityBoard, ABoardOnThisMachineIsNotCalledOnline) {
+    for (const char* local :
+         {"http://127.0.0.1:8765/vorlund/chat/shoutbox.php", "http://localhost:1/x", "http://[::1]:8765/x"}) {
+        EXPECT_TRUE(BoardIsLocal(QString::fromLatin1(local))) << local;
+    }
+    for (const char* remote :
+         {"http://board.example.org:8765/x", "https://192.0.2.7/x", "http://127.example/"}) {
+        EXPECT_FALSE(BoardIsLocal(QString::fromLatin1(remote))) << remote;
+    }
+}
+
 TEST(CommunityBoard, TheUnreachablePageNamesTheAddressAsText) {
     const QString page = BoardUnreachablePage(QStringLiteral("http://127.0.0.1:1/<script>x()</script>"));
     EXPECT_TRUE(page.contains(QStringLiteral("http://127.0.0.1:1/&lt;script&gt;x()&lt;/script&gt;")));

@@ -123,6 +123,19 @@ TEST_F(FrmLobbyTest, LobbiesShowTheirDefaults) {
     Snap(&s, "lobby_host_waiting");
 }
 
+// Clicking into the client's address box and typing replaces the pattern it shows.
+TEST_F(FrmLobbyTest, TypingAnAddressReplacesThePattern) {
+    frmLobby& c = *Client();
+    ASSERT_EQ(c.txtIP->text(), QStringLiteral("000.000.000.000"));
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    c.txtIP->setFocus();
+    QTest::mouseClick(c.txtIP, Qt::LeftButton, {}, QPoint(4, 4));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(c.txtIP, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(c.txtIP->text(), QStringLiteral("127.0.0.1"));
+}
+
 TEST_F(FrmLobbyTest, SettingsApprovalsChatAndTheWholeMatch) {
     Connect();
     frmLobby* s = Server();

@@ -4,6 +4,8 @@
 #include "platform/ui/widgets.h"
 #include "rules/tools/board_module.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QWebEngineLoadingInfo>
@@ -87,8 +89,24 @@ BoardWindow::BoardWindow(Dialogs& dialogs, const QString& address) : dialogs_(di
     note.bold = true;
     note.color = GameColor::Red;
     note.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    Label1 = MakeLabel(this, 0, 512, 721, 25, kBoardNote, note);
+    Label1 = MakeLabel(this, 0, 512, 721, 25, BoardIsLocal(address_) ? kLocalBoardNote : kBoardNote, note);
     Label1->setTextFormat(Qt::PlainText);
+    // Escape closes the board as it closes every screen, wherever the focus is: the page would take the
+    // key for itself, so it is caught on its way there.
+    qApp->installEventFilter(this);
+}
+
+bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType() &&
+        (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
+        if (event->type() == QEvent::KeyPress) {
+            closeBoard();
+        }
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 BoardWindow::~BoardWindow() {

@@ -121,7 +121,8 @@ BoardRun runBoard(TestGame& game, const QString& address) {
         EXPECT_EQ(close->geometry(), QRect(0, 488, 721, 17));
         auto* note = board.findChild<QLabel*>();
         ASSERT_NE(note, nullptr);
-        EXPECT_EQ(note->text(), kBoardNote);
+        // A board on this machine speaks of this computer, not of the internet.
+        EXPECT_EQ(note->text(), BoardIsLocal(address) ? kLocalBoardNote : kBoardNote);
         QWidget* view = viewOf(board);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->geometry(), QRect(0, 0, 721, 489));
@@ -159,7 +160,8 @@ TEST(CommunityBoardPage, LoadsTheLocalPageAndCloses) {
     EXPECT_TRUE(game.dialogs.messages.empty());
 }
 
-// Nothing listens at the address: the window shows the game's own page naming it, not the engine's error.
+// Nothing listens at the address: the window shows the game's own page naming it, not the engine's error;
+// Escape closes it.
 TEST(CommunityBoardPage, AnUnreachableBoardShowsTheGamesOwnPage) {
     const quint16 port = FreePort();
     ASSERT_NE(port, 0);
@@ -174,7 +176,9 @@ TEST(CommunityBoardPage, AnUnreachableBoardShowsTheGamesOwnPage) {
         EXPECT_TRUE(
             waitFor([&] { return view->title() == QStringLiteral("Community board not reachable"); }));
         text = pageText(*view);
-        board.findChild<QPushButton*>()->click();
+        // Escape with the page in focus closes the board, as it closes every screen.
+        QWidget* page = view->focusProxy() ? view->focusProxy() : view;
+        QTest::keyClick(page, Qt::Key_Escape);
         closed = !board.isVisible();
     };
     OpenBoardFrom(game.ctx, kModule);

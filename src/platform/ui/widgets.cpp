@@ -1,10 +1,13 @@
 #include "platform/ui/widgets.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -168,4 +171,26 @@ PictureLabel* MakePicture(QWidget* parent, int x, int y, int width, int height, 
     label->setGeometry(x, y, width, height);
     label->setPixmap(picture);
     return label;
+}
+
+namespace {
+// Selects after the focus has settled: a click that gave the focus would otherwise put the cursor down and
+// undo the selection.
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void SelectAllOnFocus(QLineEdit& box) {
+    box.installEventFilter(new SelectOnFocus(&box));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QLineEdit;
+
 #include <QColor>
 #include <QLabel>
 #include <QString>
@@ -21,6 +23,10 @@ void SetupScreen(QWidget& screen, int width, int height, bool inTaskBar, const Q
 void CenterOnScreen(QWidget& screen);
 // Puts a window in the normal band (not always on top) without moving or resizing it.
 void MakeNotTopmost(QWidget& window);
+
+// The whole text of `box` is selected whenever it takes the focus (by a click too), so typing replaces a
+// shown value instead of adding to it.
+void SelectAllOnFocus(QLineEdit& box);
 
 // A label that reports clicks and mouse moves, as the menu screens need.
 class GameLabel : public QLabel {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QString>
+#include <QUrl>
 
 #include "rules/core/extra_settings.h"
 
@@ -10,6 +12,22 @@ inline constexpr const char* kBoardAddressVariable = "VORLUND_BOARD_URL";
 
 inline const QString kBoardNote = QStringLiteral(
     "NOTE: You must be connected to the internet for this to work!  Please wait for it to load...");
+// The same for a board on this machine, where the internet plays no part.
+inline const QString kLocalBoardNote =
+    QStringLiteral("NOTE: This board runs on this computer (vorlund-board).  Please wait for it to load...");
+
+// The question before the board opens, as the town asks it.
+inline const QString kBoardQuestion = QStringLiteral(
+    "Do you want to visit the online community area?  You need an internet connection for it.");
+inline const QString kLocalBoardQuestion =
+    QStringLiteral("Do you want to visit the community area?  Its board runs on this computer.");
+
+// Whether the board's address is on this machine (a loopback address or "localhost"): the texts then
+// speak of this computer, not of the internet.
+inline bool BoardIsLocal(const QString& address) {
+    const QString host = QUrl(address).host().toLower();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
 
 // The module that holds the board's window (and alone links the web engine), beside the program.
 inline const QString kBoardModuleName = QStringLiteral("vorlund_board.so");

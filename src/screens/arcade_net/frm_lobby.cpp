@@ -191,6 +191,8 @@ void frmLobby::build() {
     txtIP = new QLineEdit(this);
     txtIP->setGeometry(l.ip);
     txtIP->setReadOnly(host);
+    // The client's box starts with a pattern to type over, not to type after.
+    SelectAllOnFocus(*txtIP);
     txtPort = new QLineEdit(this);
     txtPort->setGeometry(l.port);
     txtPort->setMaxLength(5);

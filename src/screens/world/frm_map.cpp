@@ -7,9 +7,11 @@
 #include "platform/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/widgets.h"
+#include "rules/core/extra_settings.h"
 #include "rules/core/game_context.h"
 #include "rules/core/picture_library.h"
 #include "rules/core/sound.h"
+#include "rules/tools/board_module.h"
 #include "rules/world/map_area.h"
 #include "screens/kit/navigator.h"
 #include "screens/world/story_map_host.h"
@@ -279,8 +281,9 @@ void frmMap::arrive(Place place) {
         return;
     case PlaceAction::AskCommunityBoard:
         if (ctx_.dialogs->messageBox(
-                QStringLiteral("Do you want to visit the online community area?  You need "
-                               "an internet connection for it."),
+                BoardIsLocal(BoardAddress(ReadExtraSettings(PlayerFile(ctx_, kExtraSettingsFile))))
+                    ? kLocalBoardQuestion
+                    : kBoardQuestion,
                 MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Community Board")) == MsgResult::Yes) {
             OpenScreen(ctx_, ScreenId::Magazine);
         }
