@@ -109,7 +109,7 @@ TEST(ServiceScreen, TrainingTable) {
     struct Case {
         byte_t purpose;
         int rank, level, cash;
-        QString message; // empty: the question is asked
+        QString message; // empty: the question is asked, and the new level is said
         int levelAfter, cashAfter;
     };
     const Case cases[] = {
@@ -139,7 +139,10 @@ TEST(ServiceScreen, TrainingTable) {
         ScriptedDialogs dialogs;
         const ServiceResult r = ActivateService(s, 0, dialogs);
         EXPECT_TRUE(r.closes);
-        EXPECT_EQ(r.message, c.message);
+        const QString said = QStringLiteral("Pecker's %1 is now %2.")
+                                 .arg(c.purpose == 2 ? QStringLiteral("attack") : QStringLiteral("defense"))
+                                 .arg(c.levelAfter);
+        EXPECT_EQ(r.message, c.message.isEmpty() ? said : c.message);
         EXPECT_EQ(level, c.levelAfter);
         EXPECT_EQ(s.Cash, c.cashAfter);
         if (c.message.isEmpty()) {
@@ -185,12 +188,12 @@ TEST(ServiceScreen, HealingTable) {
         int hpAfter, cashAfter;
     };
     const Case cases[] = {
-        {0, 1, 3, 10, 5, {}, 8, 4},
-        {0, 1, 8, 10, 5, {}, 10, 4},
-        {1, 1, 3, 30, 1, {}, 23, 0},
-        {2, 1, 3, 10, 2, {}, 10, 0},
-        {2, 10, 1, 250, 29, {}, 250, 0}, // "+ALL hp" heals fully, also above 100
-        {2, 10, 200, 250, 29, {}, 250, 0},
+        {0, 1, 3, 10, 5, "B has 8 of 10 HP now.", 8, 4},
+        {0, 1, 8, 10, 5, "B is fully healed.", 10, 4},
+        {1, 1, 3, 30, 1, "B has 23 of 30 HP now.", 23, 0},
+        {2, 1, 3, 10, 2, "B is fully healed.", 10, 0},
+        {2, 10, 1, 250, 29, "B is fully healed.", 250, 0}, // "+ALL hp" heals fully, also above 100
+        {2, 10, 200, 250, 29, "B is fully healed.", 250, 0},
         {2, 10, 3, 10, 28, kNotEnoughMoney, 3, 28},
         {0, 4, 10, 10, 100, kNoHealingNeeded, 10, 100},
     };

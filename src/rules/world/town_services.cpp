@@ -71,11 +71,17 @@ ServiceResult train(GameState& s, int slot, Dialogs& dialogs) {
     if (!rankAllowsTraining(purpose, level, s.ChickenRank[slot])) {
         return closeWith(kNeedsLevelUp);
     }
-    if (askYes(dialogs, kUpgradeQuestion, QString::fromLatin1(t.question))) {
-        s.Cash = static_cast<int16>(s.Cash - price);
-        ++level;
+    if (!askYes(dialogs, kUpgradeQuestion, QString::fromLatin1(t.question))) {
+        return closeWith();
     }
-    return closeWith();
+    s.Cash = static_cast<int16>(s.Cash - price);
+    ++level;
+    // Said, so the player knows the money bought something.
+    return closeWith(QStringLiteral("%1's %2 is now %3.")
+                         .arg(s.ChickenName[slot],
+                              purpose == ServicePurpose::AttackTraining ? QStringLiteral("attack")
+                                                                        : QStringLiteral("defense"))
+                         .arg(level));
 }
 
 ServiceResult heal(GameState& s, int option) {
@@ -93,7 +99,13 @@ ServiceResult heal(GameState& s, int option) {
     s.Cash = static_cast<int16>(s.Cash - price);
     const int healed = s.ChickenHP[slot] + kHealingServices[option].amount;
     s.ChickenHP[slot] = static_cast<byte_t>(std::min<int>(healed, s.ChickenMaxHP[slot]));
-    return closeWith();
+    if (s.ChickenHP[slot] == s.ChickenMaxHP[slot]) {
+        return closeWith(QStringLiteral("%1 is fully healed.").arg(s.ChickenName[slot]));
+    }
+    return closeWith(QStringLiteral("%1 has %2 of %3 HP now.")
+                         .arg(s.ChickenName[slot])
+                         .arg(s.ChickenHP[slot])
+                         .arg(s.ChickenMaxHP[slot]));
 }
 } // namespace
 
