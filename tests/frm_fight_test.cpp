@@ -316,6 +316,12 @@ TEST_F(FrmFightTest, AutoAttackShowsFromTheStartAndCarriesOver) {
     game.state().AutoAttack = kTrue;
     open();
     EXPECT_FALSE(screen->lblAuto->isHidden());
+    // Said plainly at the start, then the usual caption.
+    EXPECT_EQ(screen->lblAuto->text(), frmFight::kAutoAttackNotice);
+    ASSERT_NE(screen->tmrAutoNotice, nullptr);
+    EXPECT_EQ(screen->tmrAutoNotice->interval(), frmFight::kAutoAttackNoticeMs);
+    Fire(screen->tmrAutoNotice);
+    EXPECT_EQ(screen->lblAuto->text(), frmFight::kAutoAttackCaption);
     for (int i = 0; i < 9; ++i) {
         Fire(screen->tmrSpeed1);
     }

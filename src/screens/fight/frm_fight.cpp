@@ -129,6 +129,15 @@ frmFight::frmFight(GameContext& ctx, FightSession& session, ScreenId id, QWidget
     ctx_.sound->playEffect(Effect::FightOpenClose);
     loadPictures();
     lblAuto->setVisible(ctx_.state.AutoAttack != kFalse);
+    if (ctx_.state.AutoAttack != kFalse) {
+        // Carried over from the last fight: said plainly at the start, so that an Escape pressed for
+        // something else does not switch it off unseen and leave the fight waiting.
+        SetCaption(lblAuto, kAutoAttackNotice);
+        tmrAutoNotice = new QTimer(this);
+        tmrAutoNotice->setSingleShot(true);
+        connect(tmrAutoNotice, &QTimer::timeout, this, [this] { SetCaption(lblAuto, kAutoAttackCaption); });
+        tmrAutoNotice->start(kAutoAttackNoticeMs);
+    }
     session_.observe(this);
     const int type = ctx_.state.ChickenType[FightingSlot(ctx_.state)];
     SetCaption(lbl3[Command::Special],
@@ -250,7 +259,7 @@ void frmFight::buildControls() {
     lblSnack = MakeLabel(area, 208, 8, 81, 17, QString(), status);
     lblBeh = MakeLabel(area, 208, 24, 0, 0, QString(), status);
     lblBeh3 = MakeLabel(area, 448, 24, 0, 0, QString(), status);
-    lblAuto = MakeLabel(area, 208, 40, 0, 0, QStringLiteral("Auto Attack"), status);
+    lblAuto = MakeLabel(area, 208, 40, 0, 0, kAutoAttackCaption, status);
     lblBeh->hide();
     lblBeh3->hide();
     lblAuto->hide();
@@ -419,6 +428,7 @@ bool frmFight::handleKey(int vk, Qt::KeyboardModifiers modifiers) {
         used = true;
     }
     if (vk == Vk::Escape) {
+        SetCaption(lblAuto, kAutoAttackCaption);
         lblAuto->setVisible(engine_.toggleAutoAttack());
         used = true;
     }

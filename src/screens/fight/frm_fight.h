@@ -81,6 +81,13 @@ public:
     GameLabel* lblBeh = nullptr;
     GameLabel* lblBeh3 = nullptr;
     GameLabel* lblAuto = nullptr;
+    static inline const QString kAutoAttackCaption = QStringLiteral("Auto Attack");
+    // What lblAuto says for the first seconds of a fight that starts with Auto Attack on.
+    static inline const QString kAutoAttackNotice =
+        QStringLiteral("Auto Attack is on (Escape switches it off)");
+    static constexpr int kAutoAttackNoticeMs = 3000;
+    // Runs only in a fight that starts with Auto Attack on.
+    QTimer* tmrAutoNotice = nullptr;
     GameLabel* lblName1 = nullptr;
     GameLabel* lblName2 = nullptr;
     GameLabel* lblTalk = nullptr;
