@@ -328,6 +328,18 @@ TEST_F(TownScreens, StatusScreenShowsTheTrainerAndTheCards) {
         EXPECT_FALSE(status.isVisible());
         EXPECT_EQ(g.sound.effects.back(), Effect::Select);
     }
+    // The most cash a game holds stays inside the frame, at scale 1, whole.
+    {
+        g.state().Cash = kMaxCash;
+        frmCharacter status(g.ctx);
+        status.show();
+        for (const GameLabel* label : {status.lblCash, status.lblSnacks}) {
+            const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_LE(textWidth, label->width()) << label->text().toStdString();
+            EXPECT_LE(label->geometry().right(), status.picture->width() - 16) << "inside the frame";
+        }
+        EXPECT_EQ(status.lblCash->text(), QStringLiteral("Cash:  999"));
+    }
     ResetGame(g.state());
     frmCharacter status(g.ctx);
     EXPECT_TRUE(status.lblNoChickens->isVisibleTo(&status));

@@ -11,6 +11,12 @@
 
 #include <QEvent>
 
+namespace {
+// Inside the backdrop's frame, right of the trainer's picture.
+constexpr int kMoneyRight = 385;
+constexpr int kMoneyWidth = 100;
+} // namespace
+
 frmCharacter::frmCharacter(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(ScreenName(ScreenId::Character));
     SetupScreen(*this, 419, 313, /*inTaskBar=*/false);
@@ -21,6 +27,11 @@ frmCharacter::frmCharacter(GameContext& ctx, QWidget* parent) : QWidget(parent),
     lblTrainer = MakeText(picture, 356, 88, s.TrainerName, 8.25, true, true);
     lblCash = MakeText(picture, 343, 120, StatusCashCaption(s), 8.25, true);
     lblSnacks = MakeText(picture, 320, 136, StatusSnacksCaption(s), 8.25, true);
+    // Cash and snacks end at one right edge inside the frame, so "Cash: 999" is not cut by it.
+    for (GameLabel* label : {lblCash, lblSnacks}) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setGeometry(kMoneyRight - kMoneyWidth, label->y(), kMoneyWidth, label->height());
+    }
     lblNoChickens = MakeText(picture, 24, 128, kNoChickensYet, 8.25, true);
     lblNoChickens->setVisible(!s.hasChicken());
     const int lineXs[] = {16, 120, 224};
