@@ -188,13 +188,10 @@ TEST(ServiceScreen, HealingTable) {
         int hpAfter, cashAfter;
     };
     const Case cases[] = {
-        {0, 1, 3, 10, 5, "B has 8 of 10 HP now.", 8, 4},
-        {0, 1, 8, 10, 5, "B is fully healed.", 10, 4},
-        {1, 1, 3, 30, 1, "B has 23 of 30 HP now.", 23, 0},
-        {2, 1, 3, 10, 2, "B is fully healed.", 10, 0},
+        {0, 1, 3, 10, 5, "B has 8 of 10 HP now.", 8, 4},     {0, 1, 8, 10, 5, "B is fully healed.", 10, 4},
+        {1, 1, 3, 30, 1, "B has 23 of 30 HP now.", 23, 0},   {2, 1, 3, 10, 2, "B is fully healed.", 10, 0},
         {2, 10, 1, 250, 29, "B is fully healed.", 250, 0}, // "+ALL hp" heals fully, also above 100
-        {2, 10, 200, 250, 29, "B is fully healed.", 250, 0},
-        {2, 10, 3, 10, 28, kNotEnoughMoney, 3, 28},
+        {2, 10, 200, 250, 29, "B is fully healed.", 250, 0}, {2, 10, 3, 10, 28, kNotEnoughMoney, 3, 28},
         {0, 4, 10, 10, 100, kNoHealingNeeded, 10, 100},
     };
     for (const Case& c : cases) {

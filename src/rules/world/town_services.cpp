@@ -78,9 +78,9 @@ ServiceResult train(GameState& s, int slot, Dialogs& dialogs) {
     ++level;
     // Said, so the player knows the money bought something.
     return closeWith(QStringLiteral("%1's %2 is now %3.")
-                         .arg(s.ChickenName[slot],
-                              purpose == ServicePurpose::AttackTraining ? QStringLiteral("attack")
-                                                                        : QStringLiteral("defense"))
+                         .arg(s.ChickenName[slot], purpose == ServicePurpose::AttackTraining
+                                                       ? QStringLiteral("attack")
+                                                       : QStringLiteral("defense"))
                          .arg(level));
 }
 
