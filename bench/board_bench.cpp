@@ -14,11 +14,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 // One board server for the run, on a free port, started over a store of `stored` shouts, limit off.
@@ -28,6 +33,17 @@ public:
         : process_(fill(stored), {QStringLiteral("--posts-per-minute"), QStringLiteral("0"),
                                   QStringLiteral("--max-shouts"), QStringLiteral("100000")}) {}
     quint16 port() const { return process_.port; }
+    // The server's resident memory, in MiB.
+    double residentMiB() const {
+        std::ifstream status("/proc/" + std::to_string(process_.pid()) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("VmRSS:", 0) == 0) {
+                return std::stod(line.substr(6)) / 1024.0;
+            }
+        }
+        return 0;
+    }
 
 private:
     QString fill(int stored) {
@@ -122,6 +138,59 @@ void BM_BoardPosts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BoardPosts)->Threads(50)->UseRealTime()->MinTime(2.0);
+
+// The poll every open page makes every few seconds when nothing is new, 50 clients at once (compare with
+// the page reads above).
+void BM_BoardIdlePolls(benchmark::State& state) {
+    const quint16 port = BoardWith(1000).port();
+    const std::string poll = "GET /vorlund/chat/shouts.json?after=1000 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    for (auto _ : state) {
+        if (Exchange(port, poll, state.thread_index()).first != 200) {
+            state.SkipWithError("a poll failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BoardIdlePolls)->Threads(50)->UseRealTime()->MinTime(2.0);
+
+// 2,000 clients arriving at once, one page read each, from 250 addresses: the 99th percentile of their
+// waits, and the server's memory at the end of the burst and 5 s after it.
+void BM_BoardBurst(benchmark::State& state) {
+    Board& board = BoardWith(1000);
+    constexpr int kClients = 2000;
+    double p99 = 0;
+    double failed = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        std::vector<double> waits(kClients, 0);
+        std::vector<int> statuses(kClients, 0);
+        std::vector<std::thread> clients;
+        clients.reserve(kClients);
+        for (int i = 0; i < kClients; ++i) {
+            clients.emplace_back([&, i] {
+                const auto start = std::chrono::steady_clock::now();
+                statuses[size_t(i)] = Exchange(board.port(), kRead, i).first;
+                waits[size_t(i)] =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count();
+            });
+        }
+        for (std::thread& client : clients) {
+            client.join();
+        }
+        peak = std::max(peak, board.residentMiB());
+        std::sort(waits.begin(), waits.end());
+        p99 = waits[size_t(kClients * 99 / 100)];
+        failed = double(std::count_if(statuses.begin(), statuses.end(), [](int s) { return s != 200; }));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    state.counters["p99_ms"] = p99;
+    state.counters["failed"] = failed;
+    state.counters["rss_after_MiB"] = peak;
+    state.counters["rss_rest_MiB"] = board.residentMiB();
+}
+BENCHMARK(BM_BoardBurst)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One client reading the page over a store of state.range(0) shouts.
 void BM_BoardPageOverStore(benchmark::State& state) {

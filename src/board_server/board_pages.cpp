@@ -12,19 +12,23 @@ QString ShoutTime(qint64 seconds) {
            QStringLiteral(" UTC");
 }
 
+QByteArray ShoutItemHtml(const Shout& shout) {
+    return QStringLiteral("<li data-id=\"%4\"><span class=\"name\">%1</span> <span class=\"time\">%2</span>"
+                          "<div class=\"text\">%3</div></li>\n")
+        .arg(HtmlEscaped(shout.name), ShoutTime(shout.time), HtmlEscaped(shout.text))
+        .arg(shout.id)
+        .toUtf8();
+}
+
 QByteArray ShoutListHtml(const QVector<Shout>& newestFirst) {
     if (newestFirst.isEmpty()) {
         return QByteArrayLiteral("<li class=\"empty\">No shouts yet. Be the first!</li>\n");
     }
-    QString html;
+    QByteArray html;
     for (const Shout& shout : newestFirst) {
-        html +=
-            QStringLiteral("<li data-id=\"%4\"><span class=\"name\">%1</span> <span class=\"time\">%2</span>"
-                           "<div class=\"text\">%3</div></li>\n")
-                .arg(HtmlEscaped(shout.name), ShoutTime(shout.time), HtmlEscaped(shout.text))
-                .arg(shout.id);
+        html += ShoutItemHtml(shout);
     }
-    return html.toUtf8();
+    return html;
 }
 
 QByteArray BoardPageHtml(const QByteArray& listHtml, qint64 latestId, const QString& name,

@@ -13,6 +13,8 @@ inline const QString kShoutsJsonPath = QStringLiteral("/vorlund/chat/shouts.json
 inline const QString kBoardScriptPath = QStringLiteral("/vorlund/chat/board.js");
 inline const QString kBoardStylePath = QStringLiteral("/vorlund/chat/board.css");
 
+// One shout's list item.
+QByteArray ShoutItemHtml(const Shout& shout);
 // The shout list's markup (newest first), kept by the server between posts.
 QByteArray ShoutListHtml(const QVector<Shout>& newestFirst);
 // The whole page around a list; `name` and `message` refill the form, `error` says why a post failed.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <deque>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ constexpr int kHeaderDeadlineMs = 5000;
 constexpr int kBodyDeadlineMs = 10000;
 constexpr int kCheckpointMs = 3000;
 constexpr int kForgetEveryMs = 60 * 60 * 1000;
+constexpr int kTrimAfterMs = 2000;
 
 const QByteArray kPolicy = QByteArrayLiteral(
     "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self'; "
@@ -217,7 +219,13 @@ private:
 // client (or many slow ones) cannot take the descriptors the others need.
 class GuardedTcpServer : public QTcpServer {
 public:
-    GuardedTcpServer(ConnectionCaps caps, QObject* parent) : QTcpServer(parent), caps_(caps) {}
+    GuardedTcpServer(ConnectionCaps caps, QObject* parent) : QTcpServer(parent), caps_(caps) {
+        // After a burst, the heap the connections used goes back to the system (glibc keeps freed memory
+        // otherwise): a quiet board returns to its resting size.
+        trim_.setSingleShot(true);
+        trim_.setInterval(kTrimAfterMs);
+        connect(&trim_, &QTimer::timeout, this, [] { ::malloc_trim(0); });
+    }
     // The connections go first: their guards count themselves out of this server's tallies.
     ~GuardedTcpServer() override { qDeleteAll(findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)); }
 
@@ -252,7 +260,9 @@ protected:
         ++total_;
         // Connected before the HTTP server's own handler, so the guard sees each piece first.
         new RequestGuard(socket, [this, key] {
-            --total_;
+            if (--total_ == 0) {
+                trim_.start();
+            }
             if (--open_[key] <= 0) {
                 open_.remove(key);
             }
@@ -264,6 +274,7 @@ private:
     ConnectionCaps caps_;
     QHash<QString, int> open_;
     int total_ = 0;
+    QTimer trim_;
 };
 } // namespace
 
@@ -313,13 +324,47 @@ quint16 BoardServer::start(const QHostAddress& address, quint16 port, QString* e
 }
 
 void BoardServer::refreshList() {
-    const QVector<Shout> newest = store_.latest(kShoutsOnPage);
-    listHtml_ = ShoutListHtml(newest);
+    newest_ = store_.latest(kShoutsOnPage);
+    items_.clear();
+    for (const Shout& shout : newest_) {
+        items_.push_back(ShoutItemHtml(shout));
+    }
+    listChanged();
+}
+
+void BoardServer::addToList(const Shout& shout) {
+    // The new shout goes on top of what is shown: no read of the store and no markup made again.
+    newest_.prepend(shout);
+    items_.prepend(ShoutItemHtml(shout));
+    // The store keeps no more than maxShouts, so neither does the page.
+    while (newest_.size() > std::min<qint64>(kShoutsOnPage, settings_.maxShouts)) {
+        newest_.removeLast();
+        items_.removeLast();
+    }
+    listChanged();
+}
+
+void BoardServer::listChanged() {
+    listHtml_ = newest_.isEmpty() ? ShoutListHtml({}) : items_.join();
     shownIds_.clear();
-    for (const Shout& shout : newest) {
+    for (const Shout& shout : newest_) {
         shownIds_.push_back(shout.id);
     }
-    latestId_ = newest.isEmpty() ? 0 : newest.front().id;
+    latestId_ = newest_.isEmpty() ? 0 : newest_.front().id;
+    idleJson_ = ShoutsJson({}, shownIds_);
+}
+
+QByteArray BoardServer::shoutsAfter(qint64 after) const {
+    if (after >= latestId_) {
+        return idleJson_; // what nearly every poll asks for
+    }
+    QVector<Shout> newer;
+    for (auto it = newest_.crbegin(); it != newest_.crend(); ++it) {
+        if (it->id > after) {
+            newer.push_back(*it);
+        }
+    }
+    return ShoutsJson(newer, shownIds_);
 }
 
 void BoardServer::followAdmin() {
@@ -355,9 +400,8 @@ bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         } else if (path == kShoutsJsonPath && get) {
             bool ok = false;
             const qint64 after = request.query().queryItemValue(QStringLiteral("after")).toLongLong(&ok);
-            answer(responder,
-                   ShoutsJson(store_.after(ok ? std::max<qint64>(after, 0) : 0, kShoutsOnPage), shownIds_),
-                   "application/json", Status::Ok, head);
+            answer(responder, shoutsAfter(ok ? std::max<qint64>(after, 0) : 0), "application/json",
+                   Status::Ok, head);
         } else if (path == kBoardScriptPath && get) {
             answer(responder, BoardScript(), "text/javascript; charset=utf-8", Status::Ok, head);
         } else if (path == kBoardStylePath && get) {
@@ -441,14 +485,16 @@ void BoardServer::post(const QHttpServerRequest& request, QHttpServerResponder& 
     }
     const QString address =
         settings_.keepAddressDays > 0 ? StoredAddress(request.remoteAddress()) : QString();
-    if (store_.add(shout.name, shout.message, clockMs_() / 1000, settings_.maxShouts, address) == 0) {
+    const qint64 time = clockMs_() / 1000;
+    const qint64 id = store_.add(shout.name, shout.message, time, settings_.maxShouts, address);
+    if (id == 0) {
         answer(responder,
                PlainPageHtml(QStringLiteral("Not posted"),
                              QStringLiteral("The board could not store your shout. Please try again later.")),
                kHtml, Status::InternalServerError);
         return;
     }
-    refreshList();
+    addToList({id, shout.name, shout.message, time});
     if (!checkpoint_.isActive()) {
         checkpoint_.start();
     }

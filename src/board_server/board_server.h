@@ -50,7 +50,12 @@ protected:
 
 private:
     void post(const QHttpServerRequest& request, QHttpServerResponder& responder);
+    // The shown list read from the store (at start, after the host's changes), or grown by one post.
     void refreshList();
+    void addToList(const Shout& shout);
+    void listChanged();
+    // shouts.json?after=ID from what is shown.
+    QByteArray shoutsAfter(qint64 after) const;
     // Takes in what the host's admin commands changed (removed shouts, blocks, words) since last asked.
     void followAdmin();
     void forgetOldAddresses();
@@ -66,6 +71,10 @@ private:
     qint64 latestId_ = 0;
     // The ids on the page, so an open page drops those the host removed.
     QVector<qint64> shownIds_;
+    // The shown shouts, newest first, with their markup; the answer to a poll that finds nothing new.
+    QVector<Shout> newest_;
+    QList<QByteArray> items_;
+    QByteArray idleJson_;
     QTimer checkpoint_;
     QTimer forget_;
     qint64 dataVersion_ = 0;
