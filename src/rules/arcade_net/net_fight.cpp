@@ -134,26 +134,8 @@ void NetFight::receive(const FightMessage& message) {
 }
 
 void NetFight::hit(int damage) {
-    GameState& s = ctx_.state;
-    const int hp = s.HeroHP - damage;
-    if (hp < 1) {
-        if (engine_->outcome() == FightOutcome::None) {
-            engine_->endFight(FightOutcome::Lost, FightLine::Lost);
-        } else {
-            engine_->say(FightLine::Lost);
-        }
-        s.HeroHP = 0;
-    } else {
-        s.HeroHP = static_cast<int16>(hp);
-    }
-    // The HP bar still shows the value before the blow: unchanged means a miss.
-    if (engine_->display().heroHP == s.HeroHP) {
-        PlayMissSound(ctx_);
-    } else if (engine_->display().heroHP > s.HeroHP) {
-        PlayHitSound(ctx_);
-    }
-    engine_->refresh();
-    send(EncodeNumber(Wire::HP, s.HeroHP));
+    // The engine takes the HP, as it does for every blow; the peer is told what is left.
+    send(EncodeNumber(Wire::HP, engine_->peerHit(damage)));
 }
 
 void NetFight::opponentHP(int hp) {

@@ -490,6 +490,29 @@ void FightEngine::damageHero(int damage, bool sayWham) {
     PlayHitSound(ctx_);
 }
 
+int FightEngine::peerHit(int damage) {
+    GameState& s = state();
+    const int hp = s.HeroHP - damage;
+    if (hp < 1) {
+        if (outcome_ == FightOutcome::None) {
+            endFight(FightOutcome::Lost, FightLine::Lost);
+        } else {
+            say(FightLine::Lost);
+        }
+        s.HeroHP = 0;
+    } else {
+        s.HeroHP = static_cast<int16>(hp);
+    }
+    // The HP bar still shows the value before the blow: unchanged means a miss.
+    if (display().heroHP == s.HeroHP) {
+        PlayMissSound(ctx_);
+    } else if (display().heroHP > s.HeroHP) {
+        PlayHitSound(ctx_);
+    }
+    refresh();
+    return s.HeroHP;
+}
+
 void FightEngine::opponentActs(OpponentAction action) {
     GameState& s = state();
     switch (action) {

@@ -215,6 +215,10 @@ public:
     void opponentActs(OpponentAction action);
     // Subtracts an opponent's damage from HeroHP (never below 0), runs the death check, plays a hit sound.
     void damageHero(int damage, bool sayWham = true);
+    // A blow the other machine dealt (0: a miss), by the two-player rules: HeroHP falls, below 1 the fight
+    // is lost on the spot ("You have lost the fight!"); the miss or hit sound follows the HP bar, which still
+    // shows the value before the blow. Returns the new HeroHP, which the peer is told.
+    int peerHit(int damage);
     void setSpeedBar(Side side, int value);
     void setGuard(Side side, bool on, GuardLabel label);
     void guardOff(Side side) { setGuard(side, false, GuardLabel::Defend); }
