@@ -9,17 +9,25 @@
 #include "rules/arcade_net/net_fight.h"
 #include "rules/arcade_net/wire_codec.h"
 #include "rules/core/game_state.h"
+#include "rules/core/tables.h"
 
 struct GameContext;
 class WireLink;
 
-// The lobby's lists, index: text.
-inline constexpr std::array<const char*, 10> kLobbyTrainerList{"Frank", "Marlee", "Jo",   "Kan",    "Ryu",
-                                                               "Paula", "Myst",   "Nina", "Random", "Custom"};
+// The lobby's lists, index: text. The trainers are the roster with Myst before Nina, then "Random" and
+// "Custom"; the types are the type lists' spellings, then "Random".
+inline constexpr std::array<const char*, 10> kLobbyTrainerList{
+    kRoster[0].name, kRoster[1].name, kRoster[2].name, kRoster[3].name, kRoster[4].name,
+    kRoster[5].name, kMyst.name,      kRoster[6].name, "Random",        "Custom"};
 // The own trainer list stops before "Custom"; the opponent's list shows all ten.
 constexpr int kOwnTrainerCount = 9;
-inline constexpr std::array<const char*, 7> kLobbyTypeList{"Earth", "Arctic", "Auqa",  "Sky",
-                                                           "Dark",  "Demon",  "Random"};
+inline constexpr std::array<const char*, 7> kLobbyTypeList{kChickenTypes[0].listName,
+                                                           kChickenTypes[1].listName,
+                                                           kChickenTypes[2].listName,
+                                                           kChickenTypes[3].listName,
+                                                           kChickenTypes[4].listName,
+                                                           kChickenTypes[5].listName,
+                                                           "Random"};
 inline constexpr std::array<const char*, 11> kLobbyRankList{"1", "2", "3", "4",  "5", "6",
                                                             "7", "8", "9", "10", "20"};
 inline constexpr std::array<const char*, 3> kLobbyGameTypeList{"Deathmatch", "Survival", "Behavior"};

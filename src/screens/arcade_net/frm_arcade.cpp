@@ -30,12 +30,6 @@ constexpr int kPlayerFrame = 1;
 // The opponent frame's row after the six sliders: its type list.
 constexpr int kTypeRow = 6;
 
-// Keys a slider takes besides the player's own (virtual-key numbers).
-constexpr int kVkPageUp = 33;
-constexpr int kVkPageDown = 34;
-constexpr int kVkEnd = 35;
-constexpr int kVkHome = 36;
-
 const QColor kFrameGrey(192, 192, 192);
 
 // Slider and value label indexes of each frame's rows (health, power, defense, speed, attack, armor).
@@ -398,13 +392,13 @@ bool frmArcade::handleFrameKey(int vk, Qt::KeyboardModifiers modifiers) {
         stepRow(QAbstractSlider::SliderSingleStepAdd);
     } else if (vk == Vk::Left) {
         stepRow(QAbstractSlider::SliderSingleStepSub);
-    } else if (vk == kVkPageUp) {
+    } else if (vk == Vk::PageUp) {
         stepRow(QAbstractSlider::SliderPageStepAdd);
-    } else if (vk == kVkPageDown) {
+    } else if (vk == Vk::PageDown) {
         stepRow(QAbstractSlider::SliderPageStepSub);
-    } else if (vk == kVkHome) {
+    } else if (vk == Vk::Home) {
         stepRow(QAbstractSlider::SliderToMinimum);
-    } else if (vk == kVkEnd) {
+    } else if (vk == Vk::End) {
         stepRow(QAbstractSlider::SliderToMaximum);
     }
     return true;
