@@ -1,6 +1,7 @@
 #include "platform/ui/widgets.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -193,4 +194,14 @@ protected:
 
 void SelectAllOnFocus(QLineEdit& box) {
     box.installEventFilter(new SelectOnFocus(&box));
+}
+
+QFrame* MakeRule(QWidget* parent, int x1, int x2, int y) {
+    auto* rule = new QFrame(parent);
+    rule->setGeometry(x1, y, x2 - x1 + 1, 1);
+    rule->setAutoFillBackground(true);
+    QPalette palette = rule->palette();
+    palette.setColor(QPalette::Window, GameColor::Black);
+    rule->setPalette(palette);
+    return rule;
 }

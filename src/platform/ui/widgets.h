@@ -1,5 +1,6 @@
 #pragma once
 
+class QFrame;
 class QLineEdit;
 
 #include <QColor>
@@ -27,6 +28,9 @@ void MakeNotTopmost(QWidget& window);
 // The whole text of `box` is selected whenever it takes the focus (by a click too), so typing replaces a
 // shown value instead of adding to it.
 void SelectAllOnFocus(QLineEdit& box);
+
+// The black rule under a screen's heading, from x1 to x2 (both included) at height y.
+QFrame* MakeRule(QWidget* parent, int x1, int x2, int y);
 
 // A label that reports clicks and mouse moves, as the menu screens need.
 class GameLabel : public QLabel {

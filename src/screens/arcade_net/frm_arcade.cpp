@@ -135,12 +135,7 @@ frmArcade::frmArcade(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(
     heading.pointSize = 14.25;
     heading.bold = true;
     lbl[1] = MakeLabel(this, 32, 24, 0, 0, QStringLiteral("Arcade Mode - Set Options"), heading);
-    Line1 = new QFrame(this);
-    Line1->setGeometry(32, 56, 329, 1);
-    Line1->setAutoFillBackground(true);
-    QPalette linePalette = Line1->palette();
-    linePalette.setColor(QPalette::Window, GameColor::Black);
-    Line1->setPalette(linePalette);
+    Line1 = MakeRule(this, 32, 360, 56);
 
     const LabelStyle caption = captionStyle();
     // In line with the other captions (not 2 px further left), so no letter peeks out beside an open frame.

@@ -23,12 +23,7 @@ frmGame::frmGame(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
     heading.bold = true;
     lbl[1] = MakeLabel(this, 24, 24, 0, 0, SaveScreenHeading(ctx.state), heading);
 
-    Line1 = new QFrame(this);
-    Line1->setGeometry(24, 56, 369, 1);
-    Line1->setAutoFillBackground(true);
-    QPalette linePalette = Line1->palette();
-    linePalette.setColor(QPalette::Window, GameColor::Black);
-    Line1->setPalette(linePalette);
+    Line1 = MakeRule(this, 24, 392, 56);
 
     LabelStyle slot;
     slot.family = QStringLiteral("Comic Sans MS");

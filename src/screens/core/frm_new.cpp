@@ -46,12 +46,7 @@ frmNew::frmNew(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     heading.bold = true;
     lbl[1] = MakeLabel(this, 24, 16, 0, 0, kNewGameHeading, heading);
 
-    Line1 = new QFrame(this);
-    Line1->setGeometry(24, 48, 369, 1);
-    Line1->setAutoFillBackground(true);
-    QPalette linePalette = Line1->palette();
-    linePalette.setColor(QPalette::Window, GameColor::Black);
-    Line1->setPalette(linePalette);
+    Line1 = MakeRule(this, 24, 392, 48);
 
     imgPic = MakePicture(this, 24, 64, 62, 65);
 

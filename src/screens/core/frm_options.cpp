@@ -52,12 +52,7 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
     heading.bold = true;
     lbl[1] = MakeLabel(this, 24, 16, 0, 0, QStringLiteral("Controls"), heading);
 
-    Line1 = new QFrame(this);
-    Line1->setGeometry(24, 48, 369, 1);
-    Line1->setAutoFillBackground(true);
-    QPalette linePalette = Line1->palette();
-    linePalette.setColor(QPalette::Window, GameColor::Black);
-    Line1->setPalette(linePalette);
+    Line1 = MakeRule(this, 24, 392, 48);
 
     LabelStyle note;
     note.pointSize = 6.75;

@@ -49,12 +49,7 @@ frmStory::frmStory(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
     heading.bold = true;
     lbl[1] = MakeLabel(this, 24, 24, 0, 0, QString::fromLatin1(mode.heading), heading);
 
-    Line1 = new QFrame(this);
-    Line1->setGeometry(24, 56, 161, 1);
-    Line1->setAutoFillBackground(true);
-    QPalette linePalette = Line1->palette();
-    linePalette.setColor(QPalette::Window, GameColor::Black);
-    Line1->setPalette(linePalette);
+    Line1 = MakeRule(this, 24, 184, 56);
 
     LabelStyle choice;
     choice.pointSize = 12;

@@ -52,12 +52,7 @@ frmSaveEdit::frmSaveEdit(GameContext& ctx, QWidget* parent) : QWidget(parent), c
     heading.pointSize = 14.25;
     heading.bold = true;
     lbl[1] = MakeLabel(this, 32, 24, 0, 0, kEditorTitle, heading);
-    Line1 = new QFrame(this);
-    Line1->setGeometry(32, 56, 281, 1);
-    Line1->setAutoFillBackground(true);
-    QPalette linePalette = Line1->palette();
-    linePalette.setColor(QPalette::Window, GameColor::Black);
-    Line1->setPalette(linePalette);
+    Line1 = MakeRule(this, 32, 312, 56);
 
     const LabelStyle caption = captionStyle();
     const auto combo = [this](int x, int y, int width) {

@@ -18,16 +18,6 @@ QLabel* MakeTownBackdrop(GameContext& ctx, QWidget* parent, int x, int y, int wi
     return backdrop;
 }
 
-QFrame* MakeRule(QWidget* parent, int x1, int x2, int y) {
-    auto* rule = new QFrame(parent);
-    rule->setGeometry(x1, y, x2 - x1 + 1, 1);
-    rule->setAutoFillBackground(true);
-    QPalette palette = rule->palette();
-    palette.setColor(QPalette::Window, GameColor::Black);
-    rule->setPalette(palette);
-    return rule;
-}
-
 GameLabel* MakeText(QWidget* parent, int x, int y, const QString& text, double pointSize, bool bold,
                     bool centred) {
     LabelStyle style;

@@ -19,12 +19,10 @@ class MenuController;
 class QFrame;
 class QLabel;
 
-// Pieces the small town screens share: the common backdrop, a black rule, labels in the game's fonts.
+// Pieces the small town screens share: the common backdrop and labels in the game's fonts.
 
 // The common backdrop over (x, y, w, h); it reports mouse moves so a menu can re-highlight.
 QLabel* MakeTownBackdrop(GameContext& ctx, QWidget* parent, int x, int y, int width, int height);
-// A one-pixel black rule from (x1, y) to (x2, y).
-QFrame* MakeRule(QWidget* parent, int x1, int x2, int y);
 // Arial text at (x, y), sized to fit; centred on x when `centred`.
 GameLabel* MakeText(QWidget* parent, int x, int y, const QString& text, double pointSize, bool bold,
                     bool centred = false);
