@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -225,9 +226,14 @@ public:
         trim_.setSingleShot(true);
         trim_.setInterval(kTrimAfterMs);
         connect(&trim_, &QTimer::timeout, this, [] { ::malloc_trim(0); });
+        lingerTimer_.setInterval(kLingerMs / 4);
+        connect(&lingerTimer_, &QTimer::timeout, this, [this] { closeLingering(false); });
     }
     // The connections go first: their guards count themselves out of this server's tallies.
-    ~GuardedTcpServer() override { qDeleteAll(findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)); }
+    ~GuardedTcpServer() override {
+        qDeleteAll(findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly));
+        closeLingering(true);
+    }
 
 protected:
     void incomingConnection(qintptr descriptor) override {
@@ -241,12 +247,7 @@ protected:
         const QString key = LimiterKey(address);
         const auto found = open_.constFind(key);
         if ((found != open_.cend() && *found >= caps_.perAddress) || total_ >= caps_.total) {
-            // Told in a line, then gone: nothing of it is read or kept.
-            static constexpr char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n"
-                                            "Retry-After: 5\r\nContent-Length: 0\r\n\r\n";
-            [[maybe_unused]] const ssize_t sent =
-                ::send(int(descriptor), kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-            ::close(int(descriptor));
+            refuse(int(descriptor));
             return;
         }
         auto* socket = new QTcpSocket(this);
@@ -271,7 +272,50 @@ protected:
     }
 
 private:
+    // Told in a line, then gone: nothing of it is read or kept. Closed at once, a connection whose request
+    // is still arriving would be reset and the client might never read the answer; so a few linger,
+    // drained, for a moment after it (the rest, in a flood, are closed at once).
+    void refuse(int fd) {
+        static constexpr char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n"
+                                        "Retry-After: 5\r\nContent-Length: 0\r\n\r\n";
+        [[maybe_unused]] const ssize_t sent =
+            ::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (int(lingering_.size()) >= caps_.lingering) {
+            ::close(fd);
+            return;
+        }
+        ::shutdown(fd, SHUT_WR);
+        lingering_.push_back({fd, QDateTime::currentMSecsSinceEpoch() + kLingerMs});
+        if (!lingerTimer_.isActive()) {
+            lingerTimer_.start();
+        }
+    }
+
+    void closeLingering(bool all) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        char drain[4096];
+        for (auto it = lingering_.begin(); it != lingering_.end();) {
+            while (::recv(it->fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+            }
+            if (all || it->until <= now) {
+                ::close(it->fd);
+                it = lingering_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (lingering_.empty()) {
+            lingerTimer_.stop();
+        }
+    }
+
+    struct Lingering {
+        int fd;
+        qint64 until;
+    };
     ConnectionCaps caps_;
+    std::vector<Lingering> lingering_;
+    QTimer lingerTimer_;
     QHash<QString, int> open_;
     int total_ = 0;
     QTimer trim_;

@@ -20,6 +20,8 @@ inline constexpr qint64 kMaxBodyBytes = 8 * 1024;
 struct ConnectionCaps {
     int perAddress = 16;
     int total = 960;
+    // Refused connections kept open a moment after their 503, so the client reads it before the close.
+    int lingering = 32;
 };
 
 // The most connections the server can hold open: the open-files limit less room for its own files and

@@ -66,6 +66,8 @@ Reply Exchange(quint16 port, const QByteArray& request, const QString& host = QS
     qsizetype headEnd = -1;
     qint64 length = -1;
     while (true) {
+        // What came while the request was written (an answer at once, such as a 503) is read first.
+        data += socket.readAll();
         if (headEnd < 0 && (headEnd = data.indexOf("\r\n\r\n")) >= 0) {
             reply.head = data.left(headEnd);
             const QByteArray value = reply.header("Content-Length");
@@ -74,10 +76,9 @@ Reply Exchange(quint16 port, const QByteArray& request, const QString& host = QS
         if (headEnd >= 0 && length >= 0 && data.size() - headEnd - 4 >= length) {
             break;
         }
-        if (!socket.waitForReadyRead(5000)) {
+        if (!socket.waitForReadyRead(5000) && socket.bytesAvailable() == 0) {
             break;
         }
-        data += socket.readAll();
     }
     if (headEnd < 0) {
         return reply;
