@@ -157,7 +157,12 @@ TEST_F(NewGameScreenTest, OkInTrainingModeOpensTheTownWithTheTutorial) {
     frmNew screen(g.ctx);
     current = &screen;
     screen.show();
-    screen.chkHard->setChecked(true);
+    // By keys alone: the taunt key ticks Training Mode.
+    press(screen, g.state().KeyTaunt);
+    ASSERT_TRUE(screen.chkHard->isChecked());
+    press(screen, g.state().KeyTaunt);
+    EXPECT_FALSE(screen.chkHard->isChecked());
+    press(screen, g.state().KeyTaunt);
     press(screen, g.state().KeyRight);
     press(screen, g.state().KeySelect);
     ASSERT_EQ(opened.size(), 1u);

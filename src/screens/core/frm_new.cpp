@@ -94,6 +94,16 @@ frmNew::frmNew(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
 
     menu = MakeScreenMenu(ctx, *this, {lbl3[0], lbl3[1], lbl3[2], lbl3[3]}, Return, Previous, backdrop);
     connect(menu, &MenuController::activated, this, &frmNew::activate);
+    // The taunt key (a pad's X) ticks Training Mode, so the box is in reach without Tab; the box itself
+    // takes no focus, or Space would tick it twice.
+    chkHard->setFocusPolicy(Qt::NoFocus);
+    InstallKeyPreview(*this, [this](int vk, Qt::KeyboardModifiers) {
+        if (vk != ctx_.state.KeyTaunt) {
+            return false;
+        }
+        chkHard->toggle();
+        return true;
+    });
 
     showTrainer();
 }
