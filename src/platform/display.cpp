@@ -27,7 +27,12 @@ constexpr int kWatchdogFd = 3;
 // The write end of a pipe to a watchdog process, which outlives this one.
 class DisplayWatchdog {
 public:
-    ~DisplayWatchdog() { release(); }
+    // Gone without a word: the watchdog puts the size back, which costs nothing if it is back already.
+    ~DisplayWatchdog() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
 
     void start(QSize size) {
         if (fd_ >= 0) {
