@@ -1,5 +1,7 @@
 #include "board_server/moderation.h"
 
+#include "board_server/shout_rules.h"
+
 #include <QRegularExpression>
 #include <QVector>
 
@@ -112,9 +114,8 @@ QString EscapedForTerminal(const QString& text) {
             out += QStringLiteral("\\n");
         } else if (c == '\t') {
             out += QStringLiteral("\\t");
-        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x200B && c <= 0x200F) ||
-                   (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF ||
-                   c == 0x2028 || c == 0x2029) {
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || IsInvisibleFormat(c) || c == 0x2028 ||
+                   c == 0x2029) {
             out += QStringLiteral("\\u{%1}").arg(uint(c), 0, 16);
         } else {
             out += QString::fromUcs4(&c, 1);

@@ -1,5 +1,7 @@
 #include "board_server/shout_rules.h"
 
+#include "board_server/moderation.h"
+
 #include <QStringDecoder>
 #include <QUrlQuery>
 
@@ -23,14 +25,6 @@ std::optional<QByteArray> formValue(const QByteArray& body, const QByteArray& ke
     return std::nullopt;
 }
 
-// Characters that change how text around them is shown without being seen: direction overrides and
-// isolates, zero-width spaces and joiners, direction marks, the byte-order mark. In a name they make one
-// player look like another, or turn a message around.
-bool invisibleFormat(char32_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || (c >= 0x200B && c <= 0x200F) ||
-           c == 0xFEFF;
-}
-
 qsizetype characters(const QString& text) {
     return text.toUcs4().size();
 }
@@ -48,7 +42,7 @@ QString checkField(const QByteArray& raw, const QString& label, int maxLength, Q
             c == QChar::ParagraphSeparator) {
             return label + QStringLiteral(" may not hold control characters or line breaks.");
         }
-        if (invisibleFormat(c.unicode())) {
+        if (IsInvisibleFormat(c.unicode())) {
             return label + QStringLiteral(" may not hold invisible characters that change the direction or "
                                           "spacing of text.");
         }
@@ -106,17 +100,18 @@ QString HtmlEscaped(const QString& text) {
     return out;
 }
 
+bool IsInvisibleFormat(char32_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || (c >= 0x200B && c <= 0x200F) ||
+           c == 0xFEFF;
+}
+
 QString LimiterKey(const QHostAddress& address) {
-    bool mapped = false;
-    const QHostAddress v4(address.toIPv4Address(&mapped));
-    if (mapped) {
-        return v4.toString();
-    }
-    if (address.protocol() != QAbstractSocket::IPv6Protocol) {
-        return address.toString();
+    const QHostAddress plain(StoredAddress(address));
+    if (plain.protocol() != QAbstractSocket::IPv6Protocol) {
+        return plain.toString();
     }
     // One household or host is given a whole /64: its addresses count as one.
-    Q_IPV6ADDR bytes = address.toIPv6Address();
+    Q_IPV6ADDR bytes = plain.toIPv6Address();
     std::fill(std::begin(bytes.c) + 8, std::end(bytes.c), 0);
     return QHostAddress(bytes).toString() + QStringLiteral("/64");
 }

@@ -26,6 +26,11 @@ CheckedShout CheckShoutForm(const QByteArray& formBody);
 // Text made safe to place between tags or inside a quoted attribute.
 QString HtmlEscaped(const QString& text);
 
+// Characters that change how text around them is shown without being seen: direction overrides and
+// isolates, zero-width spaces and joiners, direction marks, the byte-order mark. In a name they make one
+// player look like another, or turn a message around.
+bool IsInvisibleFormat(char32_t c);
+
 // What the limits count a client by: an IPv4 address (also when mapped into IPv6), or an IPv6 address's
 // /64 network, since one client commonly holds a whole /64.
 QString LimiterKey(const QHostAddress& address);
