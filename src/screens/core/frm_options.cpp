@@ -45,7 +45,7 @@ frmOptions::frmOptions(GameContext& ctx, QWidget* parent) : QWidget(parent), ctx
     SetupScreen(*this, 419, 338, /*inTaskBar=*/false);
     setFocusPolicy(Qt::StrongFocus);
     // The parchment reaches under the three check boxes, which stood on the bare border below it.
-    MakeBackdrop(ctx, this, 8, 8, 401, 322);
+    MakeBackdrop(ctx, this, 8, 8, 401, 330);
 
     LabelStyle heading;
     heading.pointSize = 15.75;
