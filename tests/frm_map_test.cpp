@@ -542,11 +542,10 @@ TEST(StoryModeEndToEnd, ATrainingGameLearnsTheRopesAndCatchesADesertChicken) {
     play.goTo(QStringLiteral("Desert"));
     ASSERT_EQ(s.AreaId, Area::Desert);
     ASSERT_EQ(QPoint(s.HeroX, s.HeroY), QPoint(1, 1));
+    ASSERT_TRUE(play.boxOpen()) << "the Desert's lesson starts on arrival, not after a step";
+    EXPECT_EQ(play.readAll(), 6);
     s.mapCell(2, 1) = FirstTile(false);
     s.mapCell(3, 1) = FirstTile(false);
-    play.walkTo(2, 1);
-    ASSERT_TRUE(play.boxOpen());
-    EXPECT_EQ(play.readAll(), 6);
     EXPECT_EQ(s.StoryStep, 13) << "waiting for a chicken";
 
     // Five seconds on, a chicken comes out beside the hero.

@@ -125,3 +125,10 @@ void StoryOnMap::areaChanged() {
     timers.spawn.running = WildAreaFor(ctx_.state.AreaId).has_value();
     notify();
 }
+
+void StoryOnMap::travelled() {
+    areaChanged();
+    if (!box.open) {
+        tutorialStep();
+    }
+}

@@ -48,6 +48,9 @@ public:
     void chickenStep();
     // The area list moved the hero: a chicken that is out is gone; the spawn timer runs only in a wild area.
     void areaChanged();
+    // The area list moved the hero: areaChanged, and the tutorial greets the new area at once rather
+    // than after the first step there.
+    void travelled();
 
 private:
     void notify();

@@ -208,7 +208,7 @@ void frmMap::afterScreen(bool reapplyWeather) {
         // The area list moved the hero: the new area's map, its wild chicken and its weather.
         shownArea_ = s.AreaId;
         LoadMapArea(ctx_);
-        story->story.areaChanged();
+        story->story.travelled();
         drawBackground();
     }
     // The menu and the options may have changed DrawWeather; the area list leaves the weather running.

@@ -17,7 +17,7 @@ class QWidget;
 // In the map screen: load step 2 calls story.mapLoaded(); the key handler gives every key to story.key()
 // first (it takes them all while story.box.open); the step rules call story.catchCheck() and
 // story.tutorialStep(); a townsperson's place calls story.talkAt(AreaId, HeroX, HeroY); the area list's
-// move calls story.areaChanged(); the view draws the chicken while story.timers.chickenOut().
+// move calls story.travelled(); the view draws the chicken while story.timers.chickenOut().
 class StoryMapHost : public QObject {
     Q_OBJECT
 public:
