@@ -314,7 +314,7 @@ TEST(FightOutcomeLoss, NothingIsWrittenToTheSlot) {
 
 TEST(FightOutcomeWin, TheWinningsLineSaysWhatWasWon) {
     EXPECT_EQ(WinningsLine(25, 14), QStringLiteral("We won $25 and 14 experience."));
-    EXPECT_EQ(WinningsLine(2, 0), QStringLiteral("We won $2."));
+    EXPECT_EQ(WinningsLine(2, 0), QStringLiteral("We won $2 and no experience."));
     EXPECT_EQ(WinningsLine(0, 7), QStringLiteral("We won 7 experience."));
     EXPECT_TRUE(WinningsLine(0, 0).isEmpty());
 }

@@ -592,7 +592,8 @@ TEST(WorldMapStory, AFightsOutcomeSpeaksInTheMapsBox) {
     MapGame g;
     frmMap map(g.ctx);
     AfterFight after;
-    after.storyLines = {QStringLiteral("Peck has gained a new level!"), QStringLiteral("We won $2.")};
+    after.storyLines = {QStringLiteral("Peck has gained a new level!"),
+                        QStringLiteral("We won $2 and no experience.")};
     after.music = 3;
     CarryOut(g.ctx, after);
     ASSERT_TRUE(map.dialogueOpen());
@@ -602,7 +603,8 @@ TEST(WorldMapStory, AFightsOutcomeSpeaksInTheMapsBox) {
     EXPECT_EQ(g.state().DialogMode, 1);
     g.press(map, g.state().KeySelect);
     ASSERT_TRUE(map.dialogueOpen());
-    EXPECT_EQ(map.story->view->Label2->text(), QStringLiteral("We won $2.")) << "then the next, not lost";
+    EXPECT_EQ(map.story->view->Label2->text(), QStringLiteral("We won $2 and no experience."))
+        << "then the next, not lost";
     g.press(map, g.state().KeySelect);
     EXPECT_FALSE(map.dialogueOpen());
 }

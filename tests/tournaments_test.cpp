@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "rules/fight/fight_outcome.h"
 #include "rules/world/in_game_menu.h"
 #include "rules/world/tournaments.h"
 #include "support/test_game.h"
@@ -135,9 +136,29 @@ TEST(TournamentList, NoExperienceOnceTheActiveChickenReachesTheRank) {
     for (int stage = 0; stage <= 5; ++stage) {
         EXPECT_EQ(ShowTournament(s, stage).experience, QStringLiteral("0")) << stage;
     }
-    EXPECT_EQ(ShowTournament(s, 6).experience, QStringLiteral("100")) << "the town pays at any rank";
+    EXPECT_EQ(ShowTournament(s, 6).experience, QStringLiteral("0")) << "the last rank gains nothing anywhere";
     s.ChickenRank[1] = 9;
     EXPECT_EQ(ShowTournament(s, 5).experience, QStringLiteral("32"));
+    EXPECT_EQ(ShowTournament(s, 6).experience, QStringLiteral("100"));
+}
+
+TEST(TournamentList, CashShownIsWhatThePurseCanStillTake) {
+    GameState s;
+    s.ChickenRank[0] = 1;
+    s.Cash = 950;
+    EXPECT_EQ(ShowTournament(s, 6).cash, QStringLiteral("$49"));
+    EXPECT_EQ(ShowTournament(s, 0).cash, QStringLiteral("$2"));
+    s.Cash = 999;
+    EXPECT_EQ(ShowTournament(s, 6).cash, QStringLiteral("$0"));
+    // What the list promised is what the win pays and the trainer says.
+    s.Cash = 950;
+    s.ChickenRank[0] = 10;
+    s.ChickenPower[0] = 10;
+    s.Stage = 6;
+    const std::vector<QString> lines = SettleWin(s);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), QStringLiteral("We won $49 and no experience."));
+    EXPECT_EQ(s.Cash, 999);
 }
 
 TEST(TournamentList, StageIsTheListPositionAndWraps) {

@@ -34,12 +34,23 @@ int16 NextExpThreshold(int type, int rankBefore) {
     return kExpThresholds.at(kExpThresholdRow.at(type - 1)).at(rankBefore - 1);
 }
 
+Payout WinPayout(const GameState& s, int stage, int slot) {
+    const StageReward& reward = kStageRewards.at(std::clamp<int>(stage, 0, kStageRewards.size() - 1));
+    const int rank = s.ChickenRank.at(slot);
+    Payout pay;
+    const bool capped = (reward.expBelowRank != 0 && rank >= reward.expBelowRank) || rank >= kMaxStoryRank;
+    pay.experience = capped ? 0 : reward.experience;
+    pay.cash = std::clamp(kMaxCash - s.Cash, 0, reward.cash);
+    return pay;
+}
+
 QString WinningsLine(int cash, int experience) {
     if (cash > 0 && experience > 0) {
         return QStringLiteral("We won $%1 and %2 experience.").arg(cash).arg(experience);
     }
     if (cash > 0) {
-        return QStringLiteral("We won $%1.").arg(cash);
+        // Said outright, so a capped chicken's player is not left wondering.
+        return QStringLiteral("We won $%1 and no experience.").arg(cash);
     }
     if (experience > 0) {
         return QStringLiteral("We won %1 experience.").arg(experience);
@@ -53,11 +64,7 @@ std::vector<QString> SettleWin(GameState& s) {
     const bool story = s.storyMode();
     const StageReward& reward = kStageRewards.at(std::min<int>(s.Stage, kStageRewards.size() - 1));
     const int rank = s.ChickenRank[slot];
-
-    int experience = reward.experience;
-    if (reward.expBelowRank != 0 && rank >= reward.expBelowRank) {
-        experience = 0;
-    }
+    const int experience = WinPayout(s, s.Stage, slot).experience;
     if (story && s.Stage == kTownStage) {
         s.GameLevel = 7;
         lines.push_back(kTownChampionLine);

@@ -44,6 +44,14 @@ inline const QString kNewLevelSuffix = QStringLiteral(" has gained a new level!"
 // The next threshold for a chicken of `type` (1..6) at `rankBefore` (1..9).
 int16 NextExpThreshold(int type, int rankBefore);
 
+// What winning at `stage` would pay the chicken in `slot` now: no experience at or above the stage's cap
+// or at the last rank, and no cash past the purse's limit. The tournament list shows it; a win pays it.
+struct Payout {
+    int experience = 0;
+    int cash = 0;
+};
+Payout WinPayout(const GameState& s, int stage, int slot);
+
 // What a won story fight paid, as the trainer says it ("We won $25 and 14 experience."); empty for nothing.
 QString WinningsLine(int cash, int experience);
 

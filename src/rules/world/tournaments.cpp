@@ -74,12 +74,11 @@ TournamentView ShowTournament(const GameState& s, int stage) {
         view.locked = true;
         return view;
     }
-    const StageReward& reward = kStageRewards[stage];
     const int slot = s.ActiveChicken < kSlotCount ? s.ActiveChicken : 0;
-    const bool noExperience = reward.expBelowRank != 0 && s.ChickenRank[slot] >= reward.expBelowRank;
+    const Payout pay = WinPayout(s, stage, slot);
     view.name = QString::fromLatin1(kStageNames[stage]);
-    view.experience = QString::number(noExperience ? 0 : reward.experience);
-    view.cash = QLatin1Char('$') + QString::number(reward.cash);
+    view.experience = QString::number(pay.experience);
+    view.cash = QLatin1Char('$') + QString::number(pay.cash);
     view.description = QString::fromLatin1(kTournamentDescriptions[stage]);
     view.picture = stage;
     view.locked = !TournamentOpen(s.GameLevel, stage);
