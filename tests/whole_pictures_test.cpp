@@ -15,6 +15,11 @@
 #include <QFile>
 #include <QPointer>
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -89,11 +94,12 @@ struct PictureGame : TestGame {
         s.HeroY = kTownStartY;
     }
 };
-} // namespace
 
-TEST(WholePictures, EveryScreenShowsItsPicturesAtAWholeFactor) {
+// Opens every screen the navigator opens (the board, a web page, aside) and a story fight, with the state
+// `prepare` leaves, and calls `check` on each window shown. Returns the names of the windows seen.
+std::set<QString> VisitEveryScreen(const std::function<void(GameState&)>& prepare,
+                                   const std::function<void(QWidget&)>& check) {
     std::set<QString> seen;
-    int checked = 0;
     for (int i = 0; i < static_cast<int>(ScreenId::Count); ++i) {
         const auto id = static_cast<ScreenId>(i);
         if (id == ScreenId::Magazine || id == ScreenId::Fight || id == ScreenId::Fight2) {
@@ -101,6 +107,7 @@ TEST(WholePictures, EveryScreenShowsItsPicturesAtAWholeFactor) {
         }
         SCOPED_TRACE(ScreenName(id).toStdString());
         PictureGame game;
+        prepare(game.state());
         game.ctx.navigator = &game.navigator;
         RegisterScreens(game.navigator);
         if (!game.navigator.hasOpener(id)) {
@@ -108,14 +115,14 @@ TEST(WholePictures, EveryScreenShowsItsPicturesAtAWholeFactor) {
         }
         game.dialogs.onModal = [&](QWidget& screen) {
             seen.insert(screen.objectName());
-            checked += expectWholePictures(screen);
+            check(screen);
             screen.close();
         };
         game.navigator.open(id);
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top->isVisible() && !seen.count(top->objectName())) {
                 seen.insert(top->objectName());
-                checked += expectWholePictures(*top);
+                check(*top);
             }
         }
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -125,16 +132,123 @@ TEST(WholePictures, EveryScreenShowsItsPicturesAtAWholeFactor) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A story fight, with its arena, figures, icons and portraits.
+    PictureGame game;
+    prepare(game.state());
+    auto session = FightSession::AgainstComputer(game.ctx);
+    auto screen = std::make_unique<frmFight>(game.ctx, *session);
+    session->start();
+    screen->show();
+    seen.insert(screen->objectName());
+    check(*screen);
+    screen->stopAllTimers();
+    return seen;
+}
+
+// Where a label's text puts ink, in the label's own coordinates: its lines laid out as the label lays
+// them out, drawn, and the drawn pixels measured (so empty leading under a line is not counted).
+QRect TextInk(const QLabel& label) {
+    const int flags = int(label.alignment()) | (label.wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect layout = QFontMetrics(label.font()).boundingRect(label.contentsRect(), flags, label.text());
+    const int margin = 8; // italic overhang and the like
+    QImage canvas(layout.size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
     {
-        PictureGame game;
-        auto session = FightSession::AgainstComputer(game.ctx);
-        auto screen = std::make_unique<frmFight>(game.ctx, *session);
-        session->start();
-        screen->show();
-        seen.insert(screen->objectName());
-        checked += expectWholePictures(*screen);
-        screen->stopAllTimers();
+        QPainter painter(&canvas);
+        painter.setFont(label.font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(margin, margin), layout.size()), flags, label.text());
     }
+    QRect ink;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (qAlpha(row[x]) > 96) { // faint antialiasing fringes aside
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink.translated(layout.topLeft() - QPoint(margin, margin));
+}
+
+// Every text shown on `screen` is drawn whole: inside its label (nothing cut off), and inside the frame of
+// the backdrop panel it stands on, or inside the window where it stands on none.
+void ExpectTextInsideItsPanel(QWidget& screen) {
+    SaveShot(screen, QStringLiteral("longest_") + screen.objectName());
+    std::vector<QRect> panels;
+    for (const QWidget* panel : screen.findChildren<QWidget*>(QLatin1String(kBackdropName))) {
+        if (panel->isVisibleTo(&screen)) {
+            const QRect at(panel->mapTo(&screen, QPoint(0, 0)), panel->size());
+            panels.push_back(at.adjusted(kBackdropFrame, kBackdropFrame, -kBackdropFrame, -kBackdropFrame));
+        }
+    }
+    for (const QLabel* label : screen.findChildren<QLabel*>()) {
+        if (label->text().trimmed().isEmpty() || !label->isVisibleTo(&screen) || !label->pixmap().isNull()) {
+            continue;
+        }
+        const QRect text = TextInk(*label);
+        const QRect shown(label->mapTo(&screen, text.topLeft()), text.size());
+        if (!screen.rect().intersects(shown)) {
+            continue; // beyond the window's edge until it grows (the calculator's odds)
+        }
+        QRect within = screen.rect();
+        for (const QRect& panel : panels) {
+            if (panel.contains(label->mapTo(&screen, label->contentsRect().center()))) {
+                within = panel;
+            }
+        }
+        const std::string what = screen.objectName().toStdString() + " \"" + label->text().toStdString() +
+                                 "\" at " + std::to_string(shown.x()) + "," + std::to_string(shown.y());
+        EXPECT_TRUE(label->contentsRect().contains(text))
+            << what << " is cut off by its label, " << describe(text.size()) << " in "
+            << describe(label->contentsRect().size());
+        EXPECT_TRUE(within.contains(shown))
+            << what << " runs past its panel, ending at " << shown.right() << "," << shown.bottom()
+            << " beyond " << within.right() << "," << within.bottom();
+    }
+}
+} // namespace
+
+TEST(WholePictures, EveryScreenShowsItsPicturesAtAWholeFactor) {
+    int checked = 0;
+    const std::set<QString> seen =
+        VisitEveryScreen([](GameState&) {}, [&](QWidget& screen) { checked += expectWholePictures(screen); });
     EXPECT_GE(seen.size(), 15u);
     EXPECT_GE(checked, 30);
+}
+
+// Every field at the longest value it can hold, at scale 1.
+TEST(LongestValues, EveryTextStaysInsideItsLabelAndPanel) {
+    const std::set<QString> seen = VisitEveryScreen(
+        [](GameState& s) {
+            s.Cash = kMaxCash;
+            s.Snacks = 3;
+            s.TrainerName = QStringLiteral("Marlee");
+            s.OppTrainerName = QStringLiteral("Marlee");
+            for (int slot = 0; slot < kSlotCount; ++slot) {
+                s.ChickenName[slot] = QStringLiteral("WWWWWWWW");
+                s.ChickenType[slot] = static_cast<byte_t>(ChickenTypeId::Earth + slot);
+                s.ChickenPower[slot] = s.ChickenDefense[slot] = s.ChickenSpeed[slot] = 255;
+                s.ChickenHP[slot] = s.ChickenMaxHP[slot] = 255;
+                s.ChickenAttack[slot] = 10;
+                s.ChickenArmor[slot] = 3;
+                s.ChickenRank[slot] = 20;
+                s.ChickenExp[slot] = s.ChickenExpNext[slot] = 999;
+            }
+            s.OppHP = s.OppMaxHP = 255;
+            s.HeroHP = 255;
+            s.GameLevel = 8;
+        },
+        [](QWidget& screen) {
+            ExpectTextInsideItsPanel(screen);
+            // The calculator grows to show the odds beside its lists.
+            for (GameLabel* label : screen.findChildren<GameLabel*>()) {
+                if (label->text() == QStringLiteral("Win odds >>")) {
+                    emit label->clicked();
+                    ASSERT_NE(label->text(), QStringLiteral("Win odds >>"));
+                    ExpectTextInsideItsPanel(screen);
+                    break;
+                }
+            }
+        });
+    EXPECT_GE(seen.size(), 15u);
 }

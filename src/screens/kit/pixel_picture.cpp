@@ -46,6 +46,9 @@ void PixelPicture::paintEvent(QPaintEvent*) {
 }
 
 PictureLabel* MakeBackdrop(const GameContext& ctx, QWidget* parent, int x, int y, int width, int height) {
-    return MakePicture(parent, x, y, width, height,
-                       ctx.pictures ? ctx.pictures->backdropPixmap(QSize(width, height)) : QPixmap());
+    PictureLabel* box =
+        MakePicture(parent, x, y, width, height,
+                    ctx.pictures ? ctx.pictures->backdropPixmap(QSize(width, height)) : QPixmap());
+    box->setObjectName(QLatin1String(kBackdropName));
+    return box;
 }

@@ -25,5 +25,8 @@ protected:
 int WholeScale(QSize picture, QSize box);
 
 // The common backdrop in a box, made at the box's size so it is drawn one to one (an empty box without a
-// picture library).
+// picture library). Its frame is kBackdropFrame px deep on every side; text stays inside it. The box is
+// named kBackdropName so a check can find the panels of a screen.
+inline constexpr int kBackdropFrame = 5;
+inline constexpr char kBackdropName[] = "backdrop";
 PictureLabel* MakeBackdrop(const GameContext& ctx, QWidget* parent, int x, int y, int width, int height);

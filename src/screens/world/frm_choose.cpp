@@ -10,7 +10,14 @@
 #include "screens/kit/navigator.h"
 #include "screens/world/frm_town_parts.h"
 
+#include <algorithm>
 #include <vector>
+
+namespace {
+// Cards stand this far apart; a name may start a little left of the card's lines.
+constexpr int kCardWidth = 104;
+constexpr int kCardNameSlack = 6;
+} // namespace
 
 void FillChickenCard(GameContext& ctx, QWidget* parent, ChickenCardControls& card, int slot,
                      const ChickenCardLayout& at) {
@@ -22,6 +29,11 @@ void FillChickenCard(GameContext& ctx, QWidget* parent, ChickenCardControls& car
                                pixmap(PicGroup::Image4, content ? content->picture : 0));
     card.name =
         MakeText(parent, at.pictureX + 28, at.nameY, content ? content->name : QString(), 8.25, true, true);
+    // Centred under the picture, but a long name stays within its own column.
+    const int nameX =
+        std::clamp(card.name->x(), at.linesX - kCardNameSlack,
+                   std::max(at.linesX - kCardNameSlack, at.linesX + kCardWidth - card.name->width()));
+    card.name->move(nameX, card.name->y());
     const QString lines[] = {content ? content->hp : QString(),      content ? content->power : QString(),
                              content ? content->defense : QString(), content ? content->speed : QString(),
                              content ? content->exp : QString(),     content ? content->expNext : QString(),
