@@ -10,6 +10,8 @@
 inline constexpr int kShoutsOnPage = 50;
 inline const QString kBoardPath = QStringLiteral("/vorlund/chat/shoutbox.php");
 inline const QString kShoutsJsonPath = QStringLiteral("/vorlund/chat/shouts.json");
+// The public open games, beside the board.
+inline const QString kGamesJsonPath = QStringLiteral("/vorlund/games.json");
 inline const QString kBoardScriptPath = QStringLiteral("/vorlund/chat/board.js");
 inline const QString kBoardStylePath = QStringLiteral("/vorlund/chat/board.css");
 

@@ -446,12 +446,15 @@ bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
             const qint64 after = request.query().queryItemValue(QStringLiteral("after")).toLongLong(&ok);
             answer(responder, shoutsAfter(ok ? std::max<qint64>(after, 0) : 0), "application/json",
                    Status::Ok, head);
+        } else if (path == kGamesJsonPath && get) {
+            answer(responder, gameList_ ? gameList_() : QByteArray(R"({"games":[]})"), "application/json",
+                   Status::Ok, head);
         } else if (path == kBoardScriptPath && get) {
             answer(responder, BoardScript(), "text/javascript; charset=utf-8", Status::Ok, head);
         } else if (path == kBoardStylePath && get) {
             answer(responder, BoardStyle(), "text/css; charset=utf-8", Status::Ok, head);
-        } else if (path == kBoardPath || path == kShoutsJsonPath || path == kBoardScriptPath ||
-                   path == kBoardStylePath) {
+        } else if (path == kBoardPath || path == kShoutsJsonPath || path == kGamesJsonPath ||
+                   path == kBoardScriptPath || path == kBoardStylePath) {
             answer(responder,
                    PlainPageHtml(QStringLiteral("Not here"),
                                  QStringLiteral("The board only reads and posts shouts.")),

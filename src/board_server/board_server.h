@@ -45,6 +45,8 @@ public:
 
     // Listens on `address`:`port` (0: any free port); the port, or 0 with the reason in `error`.
     quint16 start(const QHostAddress& address, quint16 port, QString* error);
+    // Where games.json comes from: the game coordinator's public list.
+    void setGameList(std::function<QByteArray()> list) { gameList_ = std::move(list); }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -82,4 +84,5 @@ private:
     qint64 dataVersion_ = 0;
     QVector<Block> blocks_;
     QStringList words_;
+    std::function<QByteArray()> gameList_;
 };

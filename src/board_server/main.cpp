@@ -1,6 +1,7 @@
 // vorlund-board: the community board's server. Any community can run one and point its players' games at it.
 #include "board_server/admin.h"
 #include "board_server/board_server.h"
+#include "board_server/game_coordinator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -89,7 +91,12 @@ int main(int argc, char** argv) {
         QStringLiteral("keep-addresses"),
         QStringLiteral("Days a shout's address is kept for moderation, then forgotten (0: never kept)."),
         QStringLiteral("days"), QString::number(BoardSettings{}.keepAddressDays));
-    parser.addOptions({listen, data, rate, keep, perAddress, keepAddresses});
+    const QCommandLineOption games(
+        QStringLiteral("games"),
+        QStringLiteral("Address and port where games find each other by invite code and are relayed when "
+                       "they cannot reach each other; may be given more than once."),
+        QStringLiteral("host:port"), QStringLiteral("127.0.0.1:8766"));
+    parser.addOptions({listen, data, rate, keep, perAddress, keepAddresses, games});
     parser.process(app);
 
     std::vector<std::pair<QHostAddress, quint16>> listens;
@@ -101,13 +108,25 @@ int main(int argc, char** argv) {
         }
         listens.emplace_back(address, port);
     }
+    std::vector<std::pair<QHostAddress, quint16>> gameListens;
+    for (const QString& text : parser.values(games)) {
+        QHostAddress address;
+        quint16 port = 0;
+        if (!parseListen(text, address, port)) {
+            return fail(QStringLiteral("--games wants host:port, such as 127.0.0.1:8766"));
+        }
+        gameListens.emplace_back(address, port);
+    }
     bool ok = false;
     BoardSettings settings;
     settings.caps.perAddress = parser.value(perAddress).toInt(&ok);
     if (!ok || settings.caps.perAddress < 1) {
         return fail(QStringLiteral("--connections-per-address wants a whole number, 1 or more"));
     }
-    settings.caps.total = ConnectionsWithinFileLimit();
+    // The board and the games share the open-files limit half and half; a relayed match holds two.
+    settings.caps.total = std::max(8, ConnectionsWithinFileLimit() / 2);
+    CoordinatorSettings gameSettings;
+    gameSettings.total = settings.caps.total;
     settings.keepAddressDays = parser.value(keepAddresses).toInt(&ok);
     if (!ok || settings.keepAddressDays < 0) {
         return fail(QStringLiteral("--keep-addresses wants a whole number of days, 0 or more"));
@@ -127,7 +146,20 @@ int main(int argc, char** argv) {
     if (!store.open(folder, &error)) {
         return fail(QStringLiteral("cannot open the shouts in %1: %2").arg(folder, error));
     }
+    GameDirectory directory;
     BoardServer server(store, settings);
+    server.setGameList([&directory] { return directory.publicJson(QDateTime::currentMSecsSinceEpoch()); });
+    GameCoordinator coordinator(directory, gameSettings);
+    for (const auto& [address, port] : gameListens) {
+        const quint16 bound = coordinator.start(address, port, &error);
+        if (bound == 0) {
+            return fail(QStringLiteral("cannot listen for games on %1:%2: %3")
+                            .arg(shown(address))
+                            .arg(port)
+                            .arg(error));
+        }
+        QTextStream(stdout) << "vorlund-board: games meet at " << shown(address) << ':' << bound << Qt::endl;
+    }
     for (const auto& [address, port] : listens) {
         const quint16 bound = server.start(address, port, &error);
         if (bound == 0) {

@@ -1,0 +1,425 @@
+#include "board_server/game_coordinator.h"
+
+#include "board_server/shout_rules.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+const QByteArray kUnknownCode = "ERROR No open game has that invite code.\n";
+const QByteArray kHostLeft = "ERROR The host of that game has left.\n";
+const QByteArray kNoAnswer = "ERROR The host did not answer.\n";
+const QByteArray kNotUnderstood = "ERROR Not understood.\n";
+const QByteArray kFull = "ERROR The server is full; try again later.\n";
+const QByteArray kTooMany = "ERROR Too many connections from your address.\n";
+
+bool IsWord(const QByteArray& word, int longest) {
+    return !word.isEmpty() && word.size() <= longest && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c));
+    });
+}
+
+// A name shown to other players: printable, without control or invisible characters, 1 to 20 long.
+bool IsShownName(const QString& name) {
+    if (name.trimmed().isEmpty() || name.size() > 20) {
+        return false;
+    }
+    for (const char32_t c : name.toUcs4()) {
+        if (c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0) || IsInvisibleFormat(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString Plain(const QHostAddress& address) {
+    bool ok = false;
+    const quint32 v4 = address.toIPv4Address(&ok);
+    return ok ? QHostAddress(v4).toString() : address.toString();
+}
+} // namespace
+
+// One connection, from its first line to its close; a relay takes its socket over.
+class GameCoordinator::Peer : public QObject {
+public:
+    enum class Role { New, Host, Waiting, Relayed, Answered };
+
+    Peer(GameCoordinator& owner, QTcpSocket* socket, QString key)
+        : QObject(&owner), owner(owner), socket(socket), key(std::move(key)) {
+        socket->setParent(this);
+        socket->setReadBufferSize(kMaxCoordinatorLine * 4);
+        deadline.setSingleShot(true);
+        deadline.setInterval(int(owner.settings_.firstLineMs));
+        connect(&deadline, &QTimer::timeout, this,
+                [this] { refuse(role == Role::Waiting ? kNoAnswer : kNotUnderstood); });
+        deadline.start();
+        connect(socket, &QTcpSocket::readyRead, this, [this] { read(); });
+        connect(socket, &QTcpSocket::disconnected, this, [this] { finish(); });
+        connect(socket, &QTcpSocket::errorOccurred, this, [this] { finish(); });
+        owner.peers_.insert(this);
+    }
+    ~Peer() override { owner.peers_.remove(this); }
+
+    void read() {
+        if (finished || role == Role::Relayed || role == Role::Answered) {
+            return;
+        }
+        while (socket->canReadLine()) {
+            const QByteArray text = socket->readLine(kMaxCoordinatorLine + 1);
+            if (!text.endsWith('\n')) {
+                refuse(kNotUnderstood);
+                return;
+            }
+            owner.line(*this, text.trimmed());
+            if (finished || role == Role::Relayed || role == Role::Answered) {
+                return;
+            }
+        }
+        if (socket->bytesAvailable() > kMaxCoordinatorLine) {
+            refuse(kNotUnderstood);
+        }
+    }
+    void refuse(const QByteArray& answer) {
+        socket->write(answer);
+        socket->disconnectFromHost();
+        finish();
+    }
+    // Counted out once, whether it closed, was refused or was handed to a relay that closed.
+    void finish() {
+        if (finished) {
+            return;
+        }
+        finished = true;
+        deadline.stop();
+        ping.stop();
+        owner.gone(*this);
+        if (role == Role::Relayed || socket->state() == QAbstractSocket::UnconnectedState) {
+            deleteLater();
+            return;
+        }
+        // Gone once its last words are out, or soon in any case.
+        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+    // Says its last line and closes.
+    void answer(const QByteArray& text) {
+        role = Role::Answered;
+        deadline.stop();
+        socket->write(text);
+        socket->disconnectFromHost();
+    }
+
+    GameCoordinator& owner;
+    QTcpSocket* socket;
+    const QString key;
+    Role role = Role::New;
+    bool finished = false;
+    QString code;     // a host's game
+    QByteArray token; // a waiting client's pairing
+    QTimer deadline;
+    QTimer ping;
+};
+
+// Joins a host's and a client's connections: each one's bytes go to the other unchanged, within the
+// match's budget, in messages no longer than the game's own, until either side closes or goes quiet.
+class GameCoordinator::Relay : public QObject {
+public:
+    Relay(GameCoordinator& owner, QTcpSocket* host, QTcpSocket* client)
+        : QObject(&owner), owner_(owner), sides_{{{host}, {client}}} {
+        const qint64 now = owner.clockMs_();
+        for (Side& side : sides_) {
+            side.socket->setParent(this);
+            side.socket->setReadBufferSize(owner.settings_.burstBytes);
+            side.tokens = double(owner.settings_.burstBytes);
+            side.refilledMs = now;
+        }
+        idle_.setSingleShot(true);
+        idle_.setInterval(int(owner.settings_.idleMs));
+        connect(&idle_, &QTimer::timeout, this, [this] { close(); });
+        idle_.start();
+        for (int i = 0; i < 2; ++i) {
+            connect(sides_[i].socket, &QTcpSocket::readyRead, this, [this, i] { forward(i); });
+            connect(sides_[i].socket, &QTcpSocket::disconnected, this, [this] { close(); });
+        }
+        ++owner.relays_;
+        // What either side sent along with its first line goes through now.
+        forward(0);
+        forward(1);
+    }
+
+private:
+    struct Side {
+        QTcpSocket* socket;
+        double tokens = 0;
+        qint64 refilledMs = 0;
+        qint64 sinceSeparator = 0;
+    };
+
+    void forward(int from) {
+        if (closed_) {
+            return;
+        }
+        Side& side = sides_[from];
+        Side& other = sides_[1 - from];
+        const QByteArray bytes = side.socket->readAll();
+        if (bytes.isEmpty()) {
+            return;
+        }
+        const qint64 now = owner_.clockMs_();
+        side.tokens =
+            std::min(double(owner_.settings_.burstBytes),
+                     side.tokens + double(now - side.refilledMs) * owner_.settings_.bytesPerSecond / 1000.0);
+        side.refilledMs = now;
+        side.tokens -= double(bytes.size());
+        const qsizetype last = bytes.lastIndexOf('^');
+        side.sinceSeparator = last < 0 ? side.sinceSeparator + bytes.size() : bytes.size() - last - 1;
+        // A flood, an endless message or a side that does not read its bytes ends the match for both; the
+        // other side sees its connection lost, as the game reports any lost connection.
+        if (side.tokens < 0 || side.sinceSeparator > kMaxRelayedMessage ||
+            other.socket->bytesToWrite() + bytes.size() > owner_.settings_.burstBytes) {
+            close();
+            return;
+        }
+        other.socket->write(bytes);
+        idle_.start();
+    }
+    void close() {
+        if (closed_) {
+            return;
+        }
+        closed_ = true;
+        idle_.stop();
+        for (Side& side : sides_) {
+            side.socket->disconnect(this);
+            side.socket->disconnectFromHost();
+        }
+        owner_.relayClosed();
+        deleteLater();
+    }
+
+    GameCoordinator& owner_;
+    std::array<Side, 2> sides_;
+    QTimer idle_;
+    bool closed_ = false;
+};
+
+GameCoordinator::GameCoordinator(GameDirectory& directory, CoordinatorSettings settings,
+                                 std::function<qint64()> clockMs, QObject* parent)
+    : QTcpServer(parent), directory_(directory), settings_(settings),
+      clockMs_(clockMs ? std::move(clockMs) : [] { return QDateTime::currentMSecsSinceEpoch(); }) {}
+
+GameCoordinator::~GameCoordinator() {
+    // Peers count themselves out through this object: they go while it is whole.
+    const QSet<Peer*> peers = std::exchange(peers_, {});
+    for (Peer* peer : peers) {
+        peer->socket->disconnect(peer);
+        delete peer;
+    }
+}
+
+quint16 GameCoordinator::start(const QHostAddress& address, quint16 port, QString* error) {
+    setListenBacklogSize(1024);
+    if (!listen(address, port)) {
+        *error = errorString();
+        return 0;
+    }
+    return serverPort();
+}
+
+void GameCoordinator::incomingConnection(qintptr descriptor) {
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        ::close(int(descriptor));
+        return;
+    }
+    const QString key = LimiterKey(socket->peerAddress());
+    if (open_.value(key) >= settings_.perAddress || total_ >= settings_.total) {
+        socket->write(total_ >= settings_.total ? kFull : kTooMany);
+        socket->disconnectFromHost();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(1000, socket, &QObject::deleteLater);
+        return;
+    }
+    ++open_[key];
+    ++total_;
+    new Peer(*this, socket, key);
+}
+
+void GameCoordinator::line(Peer& peer, const QByteArray& text) {
+    if (peer.role == Peer::Role::Host) {
+        return; // a host's keep-alive, or anything it says, only shows it is there
+    }
+    if (peer.role != Peer::Role::New) {
+        peer.refuse(kNotUnderstood);
+        return;
+    }
+    const QList<QByteArray> words = text.split(' ');
+    const QByteArray& verb = words.front();
+    if (verb == "HOST") {
+        host(peer, words, text);
+    } else if (verb == "FIND" && words.size() == 2) {
+        const auto code = ReadInviteCode(QString::fromLatin1(words[1]));
+        code ? find(peer, *code) : peer.refuse(kUnknownCode);
+    } else if (verb == "JOIN" && words.size() == 2) {
+        join(peer, words[1]);
+    } else if (verb == "LIST" && words.size() == 1) {
+        directory_.expire(clockMs_());
+        peer.answer("GAMES " + directory_.publicJson(clockMs_()) + '\n');
+    } else {
+        peer.refuse(kNotUnderstood);
+    }
+}
+
+void GameCoordinator::host(Peer& peer, const QList<QByteArray>& words, const QByteArray& text) {
+    // HOST port public rank trainer type resume name...
+    if (words.size() < 8) {
+        peer.refuse(kNotUnderstood);
+        return;
+    }
+    bool portOk = false;
+    bool rankOk = false;
+    const uint port = words[1].toUInt(&portOk);
+    const int rank = words[3].toInt(&rankOk);
+    qsizetype nameAt = 7; // past the seven words and their single spaces
+    for (int i = 0; i < 7; ++i) {
+        nameAt += words[i].size();
+    }
+    const QString name = QString::fromUtf8(text.mid(nameAt));
+    if (!portOk || port == 0 || port > 65535 || (words[2] != "0" && words[2] != "1") || !rankOk || rank < 1 ||
+        rank > 20 || !IsWord(words[4], 12) || !IsWord(words[5], 12) || !IsShownName(name)) {
+        peer.refuse(kNotUnderstood);
+        return;
+    }
+    OpenGame game;
+    game.name = name.trimmed();
+    game.trainer = QString::fromLatin1(words[4]);
+    game.type = QString::fromLatin1(words[5]);
+    game.rank = rank;
+    game.isPublic = words[2] == "1";
+    game.address = peer.socket->peerAddress();
+    game.port = quint16(port);
+    const auto resume = ReadInviteCode(QString::fromLatin1(words[6]));
+    directory_.expire(clockMs_());
+    const QString code = directory_.add(game, resume.value_or(QString()));
+    if (code.isEmpty()) {
+        peer.refuse(kFull);
+        return;
+    }
+    if (Peer* before = hosts_.value(code)) {
+        hosts_.remove(code); // a resumed code's old connection no longer speaks for it
+        before->code.clear();
+    }
+    peer.role = Peer::Role::Host;
+    peer.code = code;
+    hosts_.insert(code, &peer);
+    peer.deadline.stop();
+
+    // Can a client reach the game port from outside? Asked once, of the host's own address and port only.
+    auto* check = new QTcpSocket(&peer);
+    auto* limit = new QTimer(check);
+    limit->setSingleShot(true);
+    const QPointer<Peer> alive(&peer);
+    const auto answer = [this, alive, check, limit, code](bool direct) {
+        limit->stop();
+        check->disconnect();
+        check->abort();
+        check->deleteLater();
+        if (!alive || alive->finished) {
+            return;
+        }
+        directory_.setDirect(code, direct);
+        alive->socket->write("CODE " + code.toLatin1() + ' ' + (direct ? '1' : '0') + '\n');
+        connect(&alive->ping, &QTimer::timeout, alive,
+                [peer = alive.data()] { peer->socket->write("PING\n"); });
+        alive->ping.start(settings_.pingMs);
+    };
+    connect(check, &QTcpSocket::connected, this, [answer] { answer(true); });
+    connect(check, &QTcpSocket::errorOccurred, this, [answer] { answer(false); });
+    connect(limit, &QTimer::timeout, this, [answer] { answer(false); });
+    limit->start(int(settings_.checkMs));
+    check->connectToHost(game.address, game.port);
+}
+
+void GameCoordinator::find(Peer& peer, const QString& code) {
+    const qint64 now = clockMs_();
+    const OpenGame* game = directory_.find(code, now);
+    if (!game) {
+        peer.refuse(kUnknownCode);
+        return;
+    }
+    if (game->direct) {
+        peer.answer("DIRECT " + Plain(game->address).toLatin1() + ' ' + QByteArray::number(game->port) +
+                    '\n');
+        return;
+    }
+    Peer* host = hosts_.value(code);
+    if (!host) {
+        peer.refuse(kHostLeft);
+        return;
+    }
+    QByteArray token(16, '0');
+    for (char& c : token) {
+        c = "0123456789abcdef"[QRandomGenerator::system()->bounded(16)];
+    }
+    peer.role = Peer::Role::Waiting;
+    peer.token = token;
+    peer.code = code;
+    waiting_.insert(token, &peer);
+    peer.deadline.start(int(settings_.pairMs));
+    host->socket->write("PAIR " + token + '\n');
+}
+
+void GameCoordinator::join(Peer& peer, const QByteArray& token) {
+    Peer* client = waiting_.take(token);
+    // Only a token this server gave out, for a client still waiting, from the host's own address.
+    const OpenGame* game = client ? directory_.find(client->code, clockMs_()) : nullptr;
+    if (!client || !game || LimiterKey(game->address) != peer.key) {
+        peer.refuse(kNotUnderstood);
+        if (client) {
+            client->refuse(kNoAnswer);
+        }
+        return;
+    }
+    QTcpSocket* hostSocket = peer.socket;
+    QTcpSocket* clientSocket = client->socket;
+    client->socket->write("RELAY\n");
+    // The relay owns the two sockets now; the peers count themselves out of the tallies only when it
+    // closes, so a relayed match holds its two places.
+    for (Peer* side : {&peer, client}) {
+        side->role = Peer::Role::Relayed;
+        side->deadline.stop();
+        side->socket->disconnect(side);
+    }
+    auto* relay = new Relay(*this, hostSocket, clientSocket);
+    for (Peer* side : {&peer, client}) {
+        connect(relay, &QObject::destroyed, side, [side] { side->finish(); });
+    }
+}
+
+void GameCoordinator::gone(Peer& peer) {
+    if (peer.role == Peer::Role::Host && !peer.code.isEmpty() && hosts_.value(peer.code) == &peer) {
+        hosts_.remove(peer.code);
+        directory_.hostLeft(peer.code, clockMs_());
+    }
+    if (peer.role == Peer::Role::Waiting) {
+        waiting_.remove(peer.token);
+    }
+    if (--open_[peer.key] <= 0) {
+        open_.remove(peer.key);
+    }
+    --total_;
+}
+
+void GameCoordinator::relayClosed() {
+    --relays_;
+}
