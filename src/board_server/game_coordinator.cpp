@@ -308,9 +308,11 @@ void GameCoordinator::host(Peer& peer, const QList<QByteArray>& words, const QBy
     game.isPublic = words[2] == "1";
     game.address = peer.socket->peerAddress();
     game.port = quint16(port);
-    const auto resume = ReadInviteCode(QString::fromLatin1(words[6]));
+    // "-", or "CODE:SECRET" to take a code back.
+    const QList<QByteArray> resume = words[6].split(':');
+    const auto resumeCode = ReadInviteCode(QString::fromLatin1(resume.front()));
     directory_.expire(clockMs_());
-    const QString code = directory_.add(game, resume.value_or(QString()));
+    const QString code = directory_.add(game, resumeCode.value_or(QString()), resume.value(1));
     if (code.isEmpty()) {
         peer.refuse(kFull);
         return;
@@ -338,7 +340,9 @@ void GameCoordinator::host(Peer& peer, const QList<QByteArray>& words, const QBy
             return;
         }
         directory_.setDirect(code, direct);
-        alive->socket->write("CODE " + code.toLatin1() + ' ' + (direct ? '1' : '0') + '\n');
+        const OpenGame* registered = directory_.game(code);
+        alive->socket->write("CODE " + code.toLatin1() + ' ' + (direct ? '1' : '0') + ' ' +
+                             (registered ? registered->secret : QByteArray()) + '\n');
         connect(&alive->ping, &QTimer::timeout, alive,
                 [peer = alive.data()] { peer->socket->write("PING\n"); });
         alive->ping.start(settings_.pingMs);

@@ -31,8 +31,9 @@ inline constexpr int kMaxCoordinatorLine = 256;
 inline constexpr int kMaxRelayedMessage = 4096;
 
 // Two players anywhere. Spoken as lines of text on its own port:
-//   HOST <port> <public 0|1> <rank> <trainer> <type> <code to resume|-> <name>
-//       -> CODE <code> <1: reachable directly|0>; the connection is the registration. The server later
+//   HOST <port> <public 0|1> <rank> <trainer> <type> <CODE:SECRET to take a code back|-> <name>
+//       -> CODE <code> <1: reachable directly|0> <secret>; the connection is the registration. The server
+//       later
 //          writes PAIR <token> when a client needs the relay, and PING now and then.
 //   JOIN <token>   (the host, on a new connection) -> the connection becomes the host's side of the relay.
 //   FIND <code>    -> DIRECT <address> <port> and the close; or RELAY once the host joined, after which

@@ -55,10 +55,12 @@ bool GameDirectory::alive(const OpenGame& game, qint64 nowMs) const {
     return game.leftAtMs < 0 || nowMs - game.leftAtMs < kGraceMs;
 }
 
-QString GameDirectory::add(OpenGame game, const QString& resume) {
+QString GameDirectory::add(OpenGame game, const QString& resume, const QByteArray& secret) {
     const auto back = games_.find(resume);
-    if (!resume.isEmpty() && back != games_.end() && back->leftAtMs >= 0 && back->address == game.address) {
+    if (!resume.isEmpty() && back != games_.end() && !secret.isEmpty() && back->secret == secret) {
         game.code = resume;
+        game.secret = secret;
+        game.leftAtMs = -1;
         *back = game;
         return resume;
     }
@@ -77,6 +79,10 @@ QString GameDirectory::add(OpenGame game, const QString& resume) {
         return {}; // only a broken source repeats itself sixteen times
     }
     game.code = code;
+    game.secret = QByteArray(16, '0');
+    for (char& c : game.secret) {
+        c = "0123456789abcdef"[QRandomGenerator::system()->bounded(16)];
+    }
     game.leftAtMs = -1;
     games_.insert(code, game);
     return code;
@@ -94,6 +100,11 @@ void GameDirectory::setDirect(const QString& code, bool direct) {
     if (it != games_.end()) {
         it->direct = direct;
     }
+}
+
+const OpenGame* GameDirectory::game(const QString& code) const {
+    const auto it = games_.constFind(code);
+    return it != games_.cend() ? &*it : nullptr;
 }
 
 const OpenGame* GameDirectory::find(const QString& code, qint64 nowMs) const {

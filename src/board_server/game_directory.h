@@ -33,12 +33,15 @@ struct OpenGame {
     quint16 port = 0;
     // The server reached the host's game port from outside: clients connect straight to it.
     bool direct = false;
+    // Given to the host alone with its code: showing it takes the code back after a reconnection.
+    QByteArray secret;
     // While the host's connection to the server is open, -1; else when it closed (the grace runs).
     qint64 leftAtMs = -1;
 };
 
 // The open games by invite code. A game lives as long as its host's connection to the server, and a
-// short grace after it, in which the same host (same address) may take its code back.
+// short grace after it; its host takes its code back (after a lost connection, or to change what it
+// publishes) by the code's secret.
 class GameDirectory {
 public:
     static constexpr qint64 kGraceMs = 30'000;
@@ -48,9 +51,11 @@ public:
 
     explicit GameDirectory(std::function<QString()> newCode = NewInviteCode);
 
-    // Registers `game` and returns its code: the `resume` code when the same address holds it in its grace,
-    // else a new one. Empty when the directory, or the address's share of it, is full.
-    QString add(OpenGame game, const QString& resume = QString());
+    // Registers `game` and returns its code: the `resume` code when `secret` is that code's, else a new one
+    // with a new secret (in the stored game). Empty when the directory, or the address's share of it, is
+    // full.
+    QString add(OpenGame game, const QString& resume = QString(), const QByteArray& secret = QByteArray());
+    const OpenGame* game(const QString& code) const;
     void hostLeft(const QString& code, qint64 nowMs);
     void setDirect(const QString& code, bool direct);
     // The game behind `code`, or nullptr when there is none or its grace is over.

@@ -96,11 +96,15 @@ TEST(GameDirectory, AGameLivesWithItsHostAndAGraceAfter) {
                     .object()[QStringLiteral("games")]
                     .toArray()
                     .isEmpty());
-    // Only the same address takes the code back.
-    OpenGame stranger = game;
-    stranger.address = QHostAddress(QStringLiteral("198.51.100.1"));
-    EXPECT_NE(directory.add(stranger, first), first);
-    EXPECT_EQ(directory.add(game, first), first);
+    // Only the code's secret takes it back, from wherever the host now is.
+    const QByteArray secret = directory.game(first)->secret;
+    EXPECT_EQ(secret.size(), 16);
+    EXPECT_NE(directory.add(game, first, "0000000000000000"), first);
+    EXPECT_NE(directory.add(game, first), first);
+    OpenGame moved = game;
+    moved.address = QHostAddress(QStringLiteral("198.51.100.1"));
+    EXPECT_EQ(directory.add(moved, first, secret), first);
+    EXPECT_EQ(directory.find(first, 0)->address, moved.address);
     directory.hostLeft(first, 2000);
     EXPECT_EQ(directory.find(first, 2000 + GameDirectory::kGraceMs), nullptr) << "expired";
     directory.expire(2000 + GameDirectory::kGraceMs);
@@ -161,6 +165,7 @@ struct Coordinator : testing::Test {
         std::unique_ptr<Line> control;
         QTcpServer game;
         QByteArray code;
+        QByteArray secret;
         bool direct = false;
     };
     std::unique_ptr<Host> registerHost(bool reachable, bool isPublic = true) {
@@ -174,8 +179,9 @@ struct Coordinator : testing::Test {
         host->control->say("HOST " + QByteArray::number(gamePort) + (isPublic ? " 1" : " 0") +
                            " 7 Ryu Dark - Ryu's dojo");
         const QList<QByteArray> reply = host->control->hear().split(' ');
-        EXPECT_EQ(reply.size(), 3);
-        if (reply.size() == 3) {
+        EXPECT_EQ(reply.size(), 4);
+        if (reply.size() == 4) {
+            host->secret = reply[3];
             EXPECT_EQ(reply[0], "CODE");
             host->code = reply[1];
             host->direct = reply[2] == "1";
@@ -226,6 +232,21 @@ TEST_F(Coordinator, AReachableHostIsFoundDirectly) {
         QJsonDocument::fromJson(games.mid(6)).object()[QStringLiteral("games")].toArray();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Ryu's dojo"));
+
+    // The host makes its game invite-only: registered again under its code's secret, it keeps its code, and
+    // its first connection closing no longer ends it.
+    Line again(port);
+    again.say("HOST " + QByteArray::number(host->game.serverPort()) + " 0 7 Ryu Dark " + host->code + ':' +
+              host->secret + " Ryu's dojo");
+    EXPECT_TRUE(again.hear().startsWith("CODE " + host->code + " 1 "));
+    host->control->socket.disconnectFromHost();
+    QTest::qWait(100);
+    Line unlisted(port);
+    unlisted.say("LIST");
+    EXPECT_EQ(unlisted.hear(), R"(GAMES {"games":[]})");
+    Line later(port);
+    later.say("FIND " + host->code);
+    EXPECT_TRUE(later.hear().startsWith("DIRECT ")) << "still open, by invitation";
 }
 
 TEST_F(Coordinator, AnUnreachableHostIsRelayedByteForByte) {
