@@ -11,8 +11,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "board_server/game_coordinator.h"
 #include "platform/ui/widgets.h"
 #include "rules/arcade_net/net_link.h"
+#include "rules/core/extra_settings.h"
+#include "rules/core/game_context.h"
 #include "rules/core/picture_library.h"
 #include "rules/core/tables.h"
 #include "screens/arcade_net/frm_fight2.h"
@@ -357,3 +360,103 @@ TEST_F(FrmLobbyTest, NoClickableLabelLooksHighlighted) {
 }
 
 } // namespace
+
+namespace {
+// Both games told where the community server's coordinator listens (vorlund.ini), the coordinator in this
+// process and relaying every match, as for two homes behind routers.
+class FrmLobbyInviteTest : public FrmLobbyTest {
+protected:
+    void SetUp() override {
+        CoordinatorSettings settings;
+        settings.relayOnly = true;
+        coordinator = std::make_unique<GameCoordinator>(directory, settings);
+        QString error;
+        const quint16 gamesPort = coordinator->start(QHostAddress::LocalHost, 0, &error);
+        ASSERT_NE(gamesPort, 0) << error.toStdString();
+        for (TestGame* game : {&host, &client}) {
+            ExtraSettings extras;
+            extras.others.emplace_back(kGamesSettingName, QStringLiteral("127.0.0.1:%1").arg(gamesPort));
+            ASSERT_TRUE(WriteExtraSettings(PlayerFile(game->ctx, kExtraSettingsFile), extras));
+        }
+        host.state().CustomName = QStringLiteral("Lady <i>Cluck</i>");
+        FrmLobbyTest::SetUp();
+        ASSERT_TRUE(WaitFor([&] { return !Server()->txtCode->text().isEmpty(); }));
+    }
+    void TearDown() override {
+        FrmLobbyTest::TearDown();
+        coordinator.reset();
+    }
+    GameDirectory directory;
+    std::unique_ptr<GameCoordinator> coordinator;
+};
+} // namespace
+
+TEST_F(FrmLobbyInviteTest, ACodeJoinsThroughTheRelayAndTheMatchIsPlayedToTheEnd) {
+    frmLobby* s = Server();
+    const QString code = s->txtCode->text();
+    EXPECT_EQ(code.size(), 9) << code.toStdString();
+    EXPECT_EQ(s->lblReach->text(), QStringLiteral("Players come through the community server."));
+
+    // A wrong code is said plainly, and the lobby goes on waiting.
+    frmLobby* c = Client();
+    c->txtCode->setText(QStringLiteral("zzzz-zzzz"));
+    QTest::keyClick(c->txtCode, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !client.dialogs.messages.empty(); }));
+    EXPECT_EQ(client.dialogs.messages.back().text, QStringLiteral("No open game has that invite code."));
+    EXPECT_EQ(client.dialogs.messages.back().title, QStringLiteral("Invite Code"));
+    EXPECT_EQ(c->Label1->text(), QStringLiteral("Waiting to connect . . ."));
+
+    // Made public, the game is in the client's list under its host's name, as plain text.
+    s->chkPublic->click();
+    ASSERT_TRUE(WaitFor([&] { return directory.publicJson(0).contains("Cluck"); }));
+    c->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+    c->cboGames->setFocus(Qt::TabFocusReason); // going to the list asks for it again
+    ASSERT_TRUE(WaitFor([&] { return c->cboGames->count() == 1; }));
+    EXPECT_TRUE(
+        c->cboGames->itemText(0).startsWith(QStringLiteral("Lady <i>Cluck</i> - Random, Random, rank 10")));
+    EXPECT_EQ(s->txtCode->text(), code) << "the code stays the same";
+    QTest::keyClick(c->cboGames, Qt::Key_Down);
+    EXPECT_EQ(c->txtCode->text(), code);
+    QTest::keyClick(c->txtCode, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] {
+        return s->Label1->text() == QStringLiteral("Connected...") &&
+               c->Label1->text() == QStringLiteral("Connected...");
+    }));
+    EXPECT_EQ(coordinator->relays(), 1);
+
+    // Through the relay the settings, the countdown and the fight run as they run directly.
+    s->Combo4->setCurrentIndex(10);
+    ASSERT_TRUE(WaitFor([&] { return c->Combo4->currentIndex() == 10; }));
+    LagOver();
+    ApproveBoth();
+    Click(s->lbl3[1]);
+    ASSERT_TRUE(WaitFor(
+        [&] { return c->Label1->text() == QStringLiteral("The match will begin in 5 seconds . . ."); }));
+    for (int i = 0; i < kCountdownTicks; ++i) {
+        s->lobby().countdownTick();
+        c->lobby().countdownTick();
+    }
+    ASSERT_TRUE(WaitFor([&] { return s->fight() && c->fight(); }));
+    frmFight2* hf = s->fight();
+    frmFight2* cf = c->fight();
+    FightEngine& hero = hf->screen()->engine();
+    GameState& cs = client.state();
+    for (int blow = 0; blow < 200 && hero.outcome() == FightOutcome::None; ++blow) {
+        while (!hero.canCommand() && hero.outcome() == FightOutcome::None) {
+            hero.heroTick();
+        }
+        const int before = cs.HeroHP;
+        hero.selectCommand(Command::Attack);
+        hero.carryOut();
+        ASSERT_TRUE(WaitFor([&] { return cs.HeroHP < before && host.state().OppHP == cs.HeroHP; }));
+    }
+    EXPECT_EQ(hf->screen()->lblTalk->text(), QStringLiteral("You have won the fight!"));
+    EXPECT_EQ(cf->screen()->lblTalk->text(), QStringLiteral("You have lost the fight!"));
+    EXPECT_EQ(host.state().OppHP, 0);
+    EXPECT_EQ(cs.HeroHP, 0);
+    hf->onFightOver();
+    cf->onFightOver();
+    QTest::qWait(0);
+    ASSERT_TRUE(WaitFor([&] { return coordinator->relays() == 0; })) << "the match's relay ends with it";
+}

@@ -326,6 +326,13 @@ void GameCoordinator::host(Peer& peer, const QList<QByteArray>& words, const QBy
     hosts_.insert(code, &peer);
     peer.deadline.stop();
 
+    if (settings_.relayOnly) {
+        directory_.setDirect(code, false);
+        peer.socket->write("CODE " + code.toLatin1() + " 0 " + directory_.game(code)->secret + '\n');
+        connect(&peer.ping, &QTimer::timeout, &peer, [p = &peer] { p->socket->write("PING\n"); });
+        peer.ping.start(settings_.pingMs);
+        return;
+    }
     // Can a client reach the game port from outside? Asked once, of the host's own address and port only.
     auto* check = new QTcpSocket(&peer);
     auto* limit = new QTimer(check);

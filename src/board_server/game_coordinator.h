@@ -23,6 +23,8 @@ struct CoordinatorSettings {
     qint64 bytesPerSecond = 16 * 1024; // each way, per match
     qint64 burstBytes = 64 * 1024;
     int pingMs = 30000; // a host's connection is written to this often, so a dead one is found
+    // Never give out a host's address: every match goes through the relay, so no player learns another's.
+    bool relayOnly = false;
 };
 
 // The longest line the coordinator reads, and the longest game message (up to its "^") it relays: the

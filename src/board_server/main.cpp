@@ -96,7 +96,10 @@ int main(int argc, char** argv) {
         QStringLiteral("Address and port where games find each other by invite code and are relayed when "
                        "they cannot reach each other; may be given more than once."),
         QStringLiteral("host:port"), QStringLiteral("127.0.0.1:8766"));
-    parser.addOptions({listen, data, rate, keep, perAddress, keepAddresses, games});
+    const QCommandLineOption relayOnly(
+        QStringLiteral("relay-only"),
+        QStringLiteral("Never give a host's address to a player: every match goes through this server."));
+    parser.addOptions({listen, data, rate, keep, perAddress, keepAddresses, games, relayOnly});
     parser.process(app);
 
     std::vector<std::pair<QHostAddress, quint16>> listens;
@@ -127,6 +130,7 @@ int main(int argc, char** argv) {
     settings.caps.total = std::max(8, ConnectionsWithinFileLimit() / 2);
     CoordinatorSettings gameSettings;
     gameSettings.total = settings.caps.total;
+    gameSettings.relayOnly = parser.isSet(relayOnly);
     settings.keepAddressDays = parser.value(keepAddresses).toInt(&ok);
     if (!ok || settings.keepAddressDays < 0) {
         return fail(QStringLiteral("--keep-addresses wants a whole number of days, 0 or more"));

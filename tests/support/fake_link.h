@@ -18,6 +18,15 @@ public:
     void send(const QByteArray& bytes) override;
     void close() override;
     QString localAddress() const override { return QStringLiteral("10.0.0.7"); }
+    void offerGame(const CoordinatorAddress& at, const GameOffer& offer) override {
+        offeredAt = at;
+        offers.push_back(offer);
+    }
+    void connectByCode(const CoordinatorAddress& at, const QString& code) override {
+        offeredAt = at;
+        codesAsked.push_back(code);
+        connecting_ = true;
+    }
 
     // Joins two links as a live connection and tells both sides.
     static void Connect(FakeLink& host, FakeLink& client);
@@ -34,6 +43,9 @@ public:
     bool refuseListen = false;
     quint16 listenedPort = 0;
     int listens = 0;
+    CoordinatorAddress offeredAt;
+    std::vector<GameOffer> offers;
+    std::vector<QString> codesAsked;
     QString connectedHost;
     quint16 connectedPort = 0;
 

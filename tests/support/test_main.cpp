@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) {
         qputenv("SDL_AUDIODRIVER", "dummy");
     }
+    // No test reaches a community server it did not start: the games' coordinator defaults to a closed port.
+    if (qEnvironmentVariableIsEmpty("VORLUND_GAMES")) {
+        qputenv("VORLUND_GAMES", "127.0.0.1:1");
+    }
     QApplication app(argc, argv);
     if (const QString job = qEnvironmentVariable("VORLUND_CHILD_JOB"); !job.isEmpty()) {
         const auto found = ChildJobs().find(job);

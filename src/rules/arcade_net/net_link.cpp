@@ -41,6 +41,13 @@ TcpLink::~TcpLink() {
     onConnectFailed = nullptr;
     onArrival = nullptr;
     onDisconnected = nullptr;
+    onInvite = nullptr;
+    for (QTcpSocket* other : {control_.data(), finder_.data()}) {
+        if (other) {
+            other->disconnect(this);
+            other->abort();
+        }
+    }
     if (socket_) {
         socket_->disconnect(this);
         socket_->abort();
@@ -48,10 +55,14 @@ TcpLink::~TcpLink() {
 }
 
 bool TcpLink::listen(quint16 port, QString& error) {
+    const quint16 before = listeningPort();
     close();
     if (!server_->listen(QHostAddress::AnyIPv4, port)) {
         error = server_->errorString();
         return false;
+    }
+    if (!control_ || listeningPort() != before) {
+        registerOffer();
     }
     return true;
 }
@@ -63,6 +74,13 @@ quint16 TcpLink::listeningPort() const {
 void TcpLink::takeConnection() {
     QTcpSocket* socket = server_->nextPendingConnection();
     if (socket == nullptr) {
+        return;
+    }
+    // The coordinator trying the port from outside, before it gives the code: not a client.
+    if (checkWindow_ && control_ &&
+        socket->peerAddress().isEqual(control_->peerAddress(), QHostAddress::TolerantConversion)) {
+        socket->abort();
+        socket->deleteLater();
         return;
     }
     // Stop listening first, then serve the one that knocked.
@@ -150,7 +168,7 @@ bool TcpLink::isConnected() const {
 }
 
 bool TcpLink::isConnecting() const {
-    return socket_ && connecting_;
+    return (socket_ || finder_) && connecting_;
 }
 
 void TcpLink::send(const QByteArray& bytes) {
@@ -173,6 +191,12 @@ void TcpLink::dropSocket() {
 
 void TcpLink::close() {
     connecting_ = false;
+    if (QTcpSocket* finder = finder_) {
+        finder_ = nullptr;
+        finder->disconnect(this);
+        finder->abort();
+        finder->deleteLater();
+    }
     dropSocket();
     server_->close();
 }
@@ -184,4 +208,171 @@ QString TcpLink::localAddress() const {
         }
     }
     return QHostAddress(QHostAddress::LocalHost).toString();
+}
+
+void TcpLink::offerGame(const CoordinatorAddress& at, const GameOffer& offer) {
+    coordinator_ = at;
+    offer_.isPublic = offer.isPublic;
+    offer_.rank = offer.rank;
+    offer_.trainer = offer.trainer;
+    offer_.type = offer.type;
+    offer_.name = offer.name;
+    offering_ = true;
+    registerOffer();
+}
+
+void TcpLink::registerOffer() {
+    if (!offering_ || listeningPort() == 0) {
+        return; // offered once the game listens
+    }
+    offer_.port = listeningPort();
+    if (control_) {
+        // Registered again (a new port, or public or not): under the code's secret it stays the same code.
+        control_->disconnect(this);
+        control_->abort();
+        control_->deleteLater();
+    }
+    auto* control = new QTcpSocket(this);
+    control_ = control;
+    control->setReadBufferSize(4096);
+    checkWindow_ = true;
+    connect(control, &QTcpSocket::connected, this, [this, control] { control->write(HostLine(offer_)); });
+    connect(control, &QTcpSocket::readyRead, this, &TcpLink::readCoordinator);
+    connect(control, &QTcpSocket::errorOccurred, this, [this, control](QAbstractSocket::SocketError) {
+        if (control != control_) {
+            return;
+        }
+        checkWindow_ = false;
+        control_ = nullptr;
+        control->deleteLater();
+        if (onInvite) {
+            onInvite(Invite{{}, false, unreachable()});
+        }
+    });
+    control->connectToHost(coordinator_.host, coordinator_.port);
+}
+
+QString TcpLink::unreachable() const {
+    return QStringLiteral("The community server at %1:%2 could not be reached.")
+        .arg(coordinator_.host)
+        .arg(coordinator_.port);
+}
+
+void TcpLink::readCoordinator() {
+    while (control_ && control_->canReadLine()) {
+        const CoordinatorLine line = ReadCoordinatorLine(control_->readLine(1024).trimmed());
+        if (line.kind == CoordinatorLine::Kind::Code) {
+            checkWindow_ = false;
+            offer_.code = line.code;
+            offer_.secret = line.secret;
+            if (onInvite) {
+                onInvite(Invite{TypedInviteCode(QString::fromLatin1(line.code)), line.direct, {}});
+            }
+        } else if (line.kind == CoordinatorLine::Kind::Pair) {
+            joinRelay(line.token);
+        } else if (line.kind == CoordinatorLine::Kind::Error && onInvite) {
+            onInvite(Invite{{}, false, line.text});
+        }
+    }
+    if (control_ && control_->bytesAvailable() >= 1024) {
+        control_->abort(); // no line is that long: not a coordinator
+    }
+}
+
+void TcpLink::joinRelay(const QByteArray& token) {
+    // One client at a time, as on the game port; a second one's wait runs out at the server.
+    if (socket_ || !server_->isListening()) {
+        return;
+    }
+    auto* socket = new QTcpSocket(this);
+    connect(socket, &QTcpSocket::connected, this, [this, socket, token] {
+        if (socket_ || !server_->isListening()) {
+            socket->deleteLater();
+            return;
+        }
+        socket->disconnect(this);
+        socket->write(JoinLine(token));
+        // The relayed client is this game's one client, as if it had knocked on the port.
+        server_->close();
+        adopt(socket);
+        if (onConnected) {
+            onConnected();
+        }
+    });
+    connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+    socket->connectToHost(coordinator_.host, coordinator_.port);
+}
+
+void TcpLink::connectByCode(const CoordinatorAddress& at, const QString& code) {
+    close();
+    coordinator_ = at;
+    auto* finder = new QTcpSocket(this);
+    finder_ = finder;
+    connecting_ = true;
+    finder->setReadBufferSize(Wire::kReadBufferSize);
+    connect(finder, &QTcpSocket::connected, this, [finder, code] { finder->write(FindLine(code)); });
+    connect(finder, &QTcpSocket::readyRead, this, &TcpLink::readFinder);
+    connect(
+        finder, &QTcpSocket::errorOccurred, this,
+        [this, finder](QAbstractSocket::SocketError error) {
+            if (finder != finder_) {
+                return;
+            }
+            finderFailed(error == QAbstractSocket::RemoteHostClosedError
+                             ? QStringLiteral("The community server closed the connection without an answer.")
+                             : unreachable());
+        },
+        Qt::QueuedConnection);
+    finder->connectToHost(at.host, at.port);
+}
+
+void TcpLink::finderFailed(const QString& why) {
+    if (QTcpSocket* finder = finder_) {
+        finder_ = nullptr;
+        finder->disconnect(this);
+        finder->abort();
+        finder->deleteLater();
+    }
+    connecting_ = false;
+    if (onConnectFailed) {
+        onConnectFailed(why);
+    }
+}
+
+void TcpLink::readFinder() {
+    QTcpSocket* finder = finder_;
+    if (!finder || !finder->canReadLine()) {
+        if (finder && finder->bytesAvailable() >= 1024) {
+            finderFailed(QStringLiteral("The community server gave an answer the game does not know."));
+        }
+        return;
+    }
+    const CoordinatorLine line = ReadCoordinatorLine(finder->readLine(1024).trimmed());
+    switch (line.kind) {
+    case CoordinatorLine::Kind::Direct:
+        finder_ = nullptr;
+        finder->disconnect(this);
+        finder->deleteLater();
+        connectTo(line.host, line.port);
+        return;
+    case CoordinatorLine::Kind::Relay:
+        // From here on the connection carries the host's game bytes, some perhaps already here.
+        finder_ = nullptr;
+        finder->disconnect(this);
+        adopt(finder);
+        connecting_ = false;
+        if (onConnected) {
+            onConnected();
+        }
+        if (finder->bytesAvailable() > 0) {
+            readArrival();
+        }
+        return;
+    case CoordinatorLine::Kind::Error:
+        finderFailed(line.text);
+        return;
+    default:
+        finderFailed(QStringLiteral("The community server gave an answer the game does not know."));
+        return;
+    }
 }

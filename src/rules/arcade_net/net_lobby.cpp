@@ -68,7 +68,7 @@ bool RosterPic(int pic) {
 NetLobby::NetLobby(GameContext& ctx, LobbyRole role, WireLink& link, LobbyListener& listener)
     : ctx_(ctx), role_(role), link_(link), listener_(listener) {
     link_.onConnected = [this] { connectedToPeer(); };
-    link_.onConnectFailed = [this](const QString&) { connectFailed(); };
+    link_.onConnectFailed = [this](const QString& why) { connectFailed(why); };
     link_.onArrival = [this](const QByteArray& arrival) { receive(arrival); };
 }
 
@@ -174,7 +174,27 @@ void NetLobby::connectToHost(const QString& address, const QString& portText) {
     link_.connectTo(address_, *port);
 }
 
+void NetLobby::connectByCode(const CoordinatorAddress& at, const QString& typed) {
+    if (role_ != LobbyRole::Client || phase_ == LobbyPhase::Closed || connected() || status_ == kConnecting) {
+        return;
+    }
+    const QString code = TypedInviteCode(typed);
+    if (code.isEmpty()) {
+        listener_.notice(LobbyNotice{QStringLiteral("An invite code has eight letters and digits, such as "
+                                                    "ABCD-EFGH."),
+                                     MsgIcon::Exclamation, QStringLiteral("Invite Code")});
+        return;
+    }
+    link_.close();
+    byCode_ = true;
+    status_ = kConnecting;
+    phase_ = LobbyPhase::Connecting;
+    changed();
+    link_.connectByCode(at, code);
+}
+
 void NetLobby::connectedToPeer() {
+    byCode_ = false;
     if (phase_ == LobbyPhase::Closed) {
         return;
     }
@@ -205,13 +225,18 @@ void NetLobby::connectedToPeer() {
     changed();
 }
 
-void NetLobby::connectFailed() {
+void NetLobby::connectFailed(const QString& why) {
     if (phase_ != LobbyPhase::Connecting) {
         return;
     }
     phase_ = LobbyPhase::Waiting;
-    listener_.notice(LobbyNotice{QStringLiteral("Couldn't connect to server. Check the IP and try again!"),
-                                 MsgIcon::None, QStringLiteral("Connection Error")});
+    if (std::exchange(byCode_, false)) {
+        listener_.notice(LobbyNotice{why, MsgIcon::Exclamation, QStringLiteral("Invite Code")});
+    } else {
+        listener_.notice(
+            LobbyNotice{QStringLiteral("Couldn't connect to server. Check the IP and try again!"),
+                        MsgIcon::None, QStringLiteral("Connection Error")});
+    }
     status_ = kClientWaiting;
     changed();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/dialogs.h"
+#include "rules/arcade_net/invite.h"
 #include "rules/arcade_net/net_fight.h"
 #include "rules/arcade_net/wire_codec.h"
 #include "rules/core/game_state.h"
@@ -131,6 +132,8 @@ public:
     void portChanged(const QString& portText);
     // Client: "( Connect To This Host )" or Enter in the address box.
     void connectToHost(const QString& address, const QString& portText);
+    // Client: "( Join By Code )" or Enter in the code box: through the community server at `at`.
+    void connectByCode(const CoordinatorAddress& at, const QString& typed);
 
     enum class ChatResult { Ignored, Refused, Sent };
     // ">" or Enter in the send box; Refused has shown "You cannot use ^ in your text!".
@@ -201,7 +204,7 @@ private:
     void buildChicken();
     bool changeSetting(int& field, int index, int count, char code);
     void connectedToPeer();
-    void connectFailed();
+    void connectFailed(const QString& why);
     void dropSilentClient();
     void close(const std::optional<LobbyNotice>& notice);
     void failTransfer(const QString& description);
@@ -242,6 +245,8 @@ private:
     bool startVisible_ = false;
     bool returnVisible_ = true;
     bool enabled_ = false;
+    // The connection under way was asked for by an invite code: its failure says why in words.
+    bool byCode_ = false;
     int countdown_ = 0;
     bool lagTimer_ = false;
     bool ping_ = false;

@@ -4,6 +4,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/widgets.h"
 #include "rules/arcade_net/net_link.h"
+#include "rules/core/extra_settings.h"
 #include "rules/core/game_context.h"
 #include "rules/core/picture_library.h"
 #include "rules/core/sound.h"
@@ -12,11 +13,14 @@
 #include "screens/kit/navigator.h"
 #include "screens/kit/pixel_picture.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <span>
@@ -45,9 +49,9 @@ const LobbyLayout kHostLayout{
     589,
     "Multiplay Mode - Server Options",
     "Since you are the host, you are automatically waiting for a connection at the IP address below. "
-    "If you are behind a firewall, you may change the port. Your friend needs your IP address and port "
-    "to connect. The status line at the bottom tells you when they are connected. As the host you choose "
-    "the game options; once both of you approve the settings, you can start the game.",
+    "Your friend needs your IP address and port, or just your invite code, which works behind a firewall "
+    "too. The status line at the bottom tells you when they are connected. As the host you choose the "
+    "game options; once both of you approve the settings, you can start the game.",
     QRect(144, 176, 121, 21),
     QRect(344, 176, 49, 21),
     QPoint(24, 176),
@@ -72,10 +76,10 @@ const LobbyLayout kClientLayout{
     434,
     600,
     "Multiplay Mode - Client Options",
-    "To connect to the host, ask your friend for their IP address and port. Type the address below and "
-    "press connect; the port rarely needs changing. The status line at the bottom shows the connection. "
-    "Once connected, customise your chicken while the host chooses the game settings. The game begins "
-    "after both of you approve and the host starts it. You must be using the same version!",
+    "To connect to the host, ask your friend for their IP address and port, or their invite code, and type "
+    "it below. The status line at the bottom shows the connection. Then customise your chicken while the "
+    "host chooses the game settings; the game begins once both of you approve and the host starts it. You "
+    "must be using the same version!",
     QRect(24, 184, 121, 21),
     QRect(152, 184, 49, 21),
     QPoint(16, 168),
@@ -97,6 +101,8 @@ const LobbyLayout kClientLayout{
     "Waiting to connect . . ."};
 
 constexpr int kColumnX1 = 168;
+// The client asks for the open games again this often while it waits.
+constexpr int kGamesListMs = 15000;
 constexpr int kColumnX2 = 304;
 
 LabelStyle Caption() {
@@ -164,7 +170,9 @@ frmLobby::frmLobby(GameContext& ctx, LobbyRole role, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     const LobbyLayout& l = role == LobbyRole::Host ? kHostLayout : kClientLayout;
     SetupScreen(*this, l.width, l.height, /*inTaskBar=*/false, QStringLiteral("Vorlund"));
+    games_ = GamesAddress(ReadExtraSettings(PlayerFile(ctx, kExtraSettingsFile)));
     build();
+    buildInvite();
 }
 
 frmLobby::~frmLobby() = default;
@@ -346,7 +354,93 @@ bool frmLobby::load(const QString& port, const QString& address) {
     txtIP->setText(lobby_->address());
     txtPort->setText(lobby_->portText());
     sync();
+    if (invite_) {
+        invite_->offer(Combo7->currentText(), Combo5->currentText(), Combo8->currentText().toInt());
+    } else {
+        listGames();
+        tmrGames->start();
+    }
+    syncInvite();
     return true;
+}
+
+void frmLobby::buildInvite() {
+    const LabelStyle caption = Caption();
+    lblCode = MakeLabel(this, 24, 132, 0, 0, QStringLiteral("Invite Code:"), caption);
+    txtCode = new QLineEdit(this);
+    if (role_ == LobbyRole::Host) {
+        txtCode->setGeometry(144, 128, 121, 21);
+        txtCode->setReadOnly(true);
+        chkPublic = MakeCheck(this, QPoint(272, 130), QStringLiteral("&List It For Everyone"));
+        chkPublic->resize(137, 17);
+        lblReach = MakeLabel(this, 24, 152, 377, 17, QString(), caption);
+        invite_ = std::make_unique<LobbyInvite>(ctx_, *link_, games_);
+        invite_->changed = [this] { syncInvite(); };
+        connect(chkPublic, &QCheckBox::toggled, this, [this](bool on) { invite_->setPublic(on); });
+        return;
+    }
+    txtCode->setGeometry(104, 128, 81, 21);
+    txtCode->setMaxLength(12);
+    txtCode->setPlaceholderText(QStringLiteral("ABCD-EFGH"));
+    LabelStyle menu;
+    menu.pointSize = 9.75;
+    menu.bold = true;
+    menu.color = GameColor::Black;
+    lblJoin = MakeLabel(this, 192, 130, 0, 0, QStringLiteral("( Join By Code )"), menu);
+    lblJoin->setCursor(Qt::PointingHandCursor);
+    MakeLabel(this, 24, 150, 0, 0, QStringLiteral("Open Games:"), caption);
+    cboGames = new QComboBox(this);
+    cboGames->setFont(GameFont(QStringLiteral("MS Sans Serif"), 8.25));
+    cboGames->setGeometry(104, 146, 297, 21);
+    // Choosing a listed game puts its code in the box; joining stays one key or click away.
+    connect(cboGames, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < int(listed_.size())) {
+            txtCode->setText(listed_[std::size_t(index)].code);
+        }
+    });
+    // Going to the list asks for it again, so it shows the games open now.
+    cboGames->installEventFilter(this);
+    const auto joinNow = [this] { lobby_->connectByCode(games_, txtCode->text()); };
+    connect(lblJoin, &GameLabel::clicked, this, joinNow);
+    connect(txtCode, &QLineEdit::returnPressed, this, joinNow);
+    tmrGames = new QTimer(this);
+    tmrGames->setInterval(kGamesListMs);
+    connect(tmrGames, &QTimer::timeout, this, [this] {
+        if (!lobby_->connected() && !cboGames->view()->isVisible()) {
+            listGames();
+        }
+    });
+}
+
+bool frmLobby::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cboGames && event->type() == QEvent::FocusIn && !lobby_->connected()) {
+        listGames();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmLobby::listGames() {
+    ListOpenGames(games_, this, [this](const std::vector<PublicGame>& games, const QString& problem) {
+        listed_ = games;
+        cboGames->clear();
+        for (const PublicGame& game : games) {
+            cboGames->addItem(DescribeGame(game));
+        }
+        cboGames->setCurrentIndex(-1);
+        cboGames->setPlaceholderText(!problem.isEmpty() ? problem
+                                     : games.empty()    ? QStringLiteral("No open games are listed now.")
+                                                        : QStringLiteral("Choose an open game . . ."));
+    });
+}
+
+void frmLobby::syncInvite() {
+    if (!invite_) {
+        return;
+    }
+    txtCode->setText(invite_->code());
+    lblReach->setText(invite_->reach());
+    const QSignalBlocker quiet(chkPublic);
+    chkPublic->setChecked(invite_->isPublic());
 }
 
 void frmLobby::sendChat() {

@@ -4,7 +4,10 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
+#include "rules/arcade_net/invite.h"
+#include "rules/arcade_net/lobby_invite.h"
 #include "rules/arcade_net/net_lobby.h"
 
 struct GameContext;
@@ -61,8 +64,22 @@ public:
     QTimer* tmrPing = nullptr;
     QTimer* tmrFight = nullptr;
     QTimer* tmrStall = nullptr;
+    // Two players anywhere: the host's invite code and its reach; the client's code box and open games.
+    GameLabel* lblCode = nullptr; // "Invite Code:"
+    QLineEdit* txtCode = nullptr;
+    QCheckBox* chkPublic = nullptr; // host: listed for everyone, or by invitation only
+    GameLabel* lblReach = nullptr;  // host
+    GameLabel* lblJoin = nullptr;   // client: "( Join By Code )"
+    QComboBox* cboGames = nullptr;  // client: the public games
+    QTimer* tmrGames = nullptr;     // client: the list asked again while waiting
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildInvite();
+    void syncInvite();
+    void listGames();
     void lobbyChanged() override;
     void notice(const LobbyNotice& notice) override;
     void lobbyClosed(const std::optional<LobbyNotice>& notice) override;
@@ -79,6 +96,9 @@ private:
     LobbyRole role_;
     std::unique_ptr<TcpLink> link_;
     std::unique_ptr<NetLobby> lobby_;
+    CoordinatorAddress games_;
+    std::unique_ptr<LobbyInvite> invite_;
+    std::vector<PublicGame> listed_;
     QPointer<frmFight2> fight2_;
     bool syncing_ = false;
 };
