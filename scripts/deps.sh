@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game, its build and its tests need, when any is missing.
+# (iproute2 and nftables: the two-homes test builds routers with NAT in network namespaces.)
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,7 @@ PACKAGES=(
   libgif-dev libjpeg-dev libx11-dev libxrandr-dev
   libgtest-dev libbenchmark-dev
   fontconfig fonts-liberation2 fonts-comic-neue fonts-dejavu-core
+  iproute2 nftables
 )
 
 # `deps.sh --list` prints the list (scripts/check_deps reads it).

@@ -21,6 +21,7 @@ public:
 
     bool isPublic() const { return offer_.isPublic; }
     const QString& code() const { return state_.code; }
+    bool direct() const { return state_.direct; }
     // "Players reach you directly." / "Players come through the community server." / the problem.
     QString reach() const;
 

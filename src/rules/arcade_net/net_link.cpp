@@ -142,6 +142,7 @@ void TcpLink::connectTo(const QString& host, quint16 port) {
 }
 
 void TcpLink::adopt(QTcpSocket* socket) {
+    relayed_ = false;
     socket->setParent(this);
     socket->setReadBufferSize(Wire::kReadBufferSize);
     socket_ = socket;
@@ -165,6 +166,10 @@ void TcpLink::readArrival() {
 
 bool TcpLink::isConnected() const {
     return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TcpLink::viaRelay() const {
+    return socket_ && relayed_;
 }
 
 bool TcpLink::isConnecting() const {
@@ -295,6 +300,7 @@ void TcpLink::joinRelay(const QByteArray& token) {
         // The relayed client is this game's one client, as if it had knocked on the port.
         server_->close();
         adopt(socket);
+        relayed_ = true;
         if (onConnected) {
             onConnected();
         }
@@ -360,6 +366,7 @@ void TcpLink::readFinder() {
         finder_ = nullptr;
         finder->disconnect(this);
         adopt(finder);
+        relayed_ = true;
         connecting_ = false;
         if (onConnected) {
             onConnected();

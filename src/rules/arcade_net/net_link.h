@@ -76,6 +76,8 @@ public:
 
     // The port the host listens on (useful when it asked for any free port).
     quint16 listeningPort() const;
+    // The connection goes through the community server's relay, not straight to the peer.
+    bool viaRelay() const;
 
 private:
     void registerOffer();
@@ -102,4 +104,5 @@ private:
     // Until the code comes, a connection from the coordinator's address is its check of the port.
     bool checkWindow_ = false;
     QPointer<QTcpSocket> finder_;
+    bool relayed_ = false;
 };
