@@ -129,95 +129,16 @@ public:
     QTimer ping;
 };
 
-// Joins a host's and a client's connections: each one's bytes go to the other unchanged, within the
-// match's budget, in messages no longer than the game's own, until either side closes or goes quiet.
-class GameCoordinator::Relay : public QObject {
-public:
-    Relay(GameCoordinator& owner, QTcpSocket* host, QTcpSocket* client)
-        : QObject(&owner), owner_(owner), sides_{{{host}, {client}}} {
-        const qint64 now = owner.clockMs_();
-        for (Side& side : sides_) {
-            side.socket->setParent(this);
-            side.socket->setReadBufferSize(owner.settings_.burstBytes);
-            side.tokens = double(owner.settings_.burstBytes);
-            side.refilledMs = now;
-        }
-        idle_.setSingleShot(true);
-        idle_.setInterval(int(owner.settings_.idleMs));
-        connect(&idle_, &QTimer::timeout, this, [this] { close(); });
-        idle_.start();
-        for (int i = 0; i < 2; ++i) {
-            connect(sides_[i].socket, &QTcpSocket::readyRead, this, [this, i] { forward(i); });
-            connect(sides_[i].socket, &QTcpSocket::disconnected, this, [this] { close(); });
-        }
-        ++owner.relays_;
-        // What either side sent along with its first line goes through now.
-        forward(0);
-        forward(1);
-    }
-
-private:
-    struct Side {
-        QTcpSocket* socket;
-        double tokens = 0;
-        qint64 refilledMs = 0;
-        qint64 sinceSeparator = 0;
-    };
-
-    void forward(int from) {
-        if (closed_) {
-            return;
-        }
-        Side& side = sides_[from];
-        Side& other = sides_[1 - from];
-        const QByteArray bytes = side.socket->readAll();
-        if (bytes.isEmpty()) {
-            return;
-        }
-        const qint64 now = owner_.clockMs_();
-        side.tokens =
-            std::min(double(owner_.settings_.burstBytes),
-                     side.tokens + double(now - side.refilledMs) * owner_.settings_.bytesPerSecond / 1000.0);
-        side.refilledMs = now;
-        side.tokens -= double(bytes.size());
-        const qsizetype last = bytes.lastIndexOf('^');
-        side.sinceSeparator = last < 0 ? side.sinceSeparator + bytes.size() : bytes.size() - last - 1;
-        // A flood, an endless message or a side that does not read its bytes ends the match for both; the
-        // other side sees its connection lost, as the game reports any lost connection.
-        if (side.tokens < 0 || side.sinceSeparator > kMaxRelayedMessage ||
-            other.socket->bytesToWrite() + bytes.size() > owner_.settings_.burstBytes) {
-            close();
-            return;
-        }
-        other.socket->write(bytes);
-        idle_.start();
-    }
-    void close() {
-        if (closed_) {
-            return;
-        }
-        closed_ = true;
-        idle_.stop();
-        for (Side& side : sides_) {
-            side.socket->disconnect(this);
-            side.socket->disconnectFromHost();
-        }
-        owner_.relayClosed();
-        deleteLater();
-    }
-
-    GameCoordinator& owner_;
-    std::array<Side, 2> sides_;
-    QTimer idle_;
-    bool closed_ = false;
-};
-
 GameCoordinator::GameCoordinator(GameDirectory& directory, CoordinatorSettings settings,
                                  std::function<qint64()> clockMs, QObject* parent)
     : QTcpServer(parent), directory_(directory), settings_(settings),
-      clockMs_(clockMs ? std::move(clockMs) : [] { return QDateTime::currentMSecsSinceEpoch(); }) {}
+      clockMs_(clockMs ? std::move(clockMs) : [] { return QDateTime::currentMSecsSinceEpoch(); }),
+      pump_(std::make_unique<RelayPump>(
+          RelayLimits{settings.bytesPerSecond, settings.burstBytes, settings.idleMs, kMaxRelayedMessage})) {}
 
 GameCoordinator::~GameCoordinator() {
+    // The relays' thread first: nothing it ends may reach this object while it goes.
+    pump_.reset();
     // Peers count themselves out through this object: they go while it is whole.
     const QSet<Peer*> peers = std::exchange(peers_, {});
     for (Peer* peer : peers) {
@@ -401,20 +322,44 @@ void GameCoordinator::join(Peer& peer, const QByteArray& token) {
         }
         return;
     }
-    QTcpSocket* hostSocket = peer.socket;
-    QTcpSocket* clientSocket = client->socket;
-    client->socket->write("RELAY\n");
-    // The relay owns the two sockets now; the peers count themselves out of the tallies only when it
-    // closes, so a relayed match holds its two places.
+    // What either sent beyond its line goes to the other first, and the client hears RELAY before it.
+    const QByteArray toClient = "RELAY\n" + peer.socket->readAll();
+    const QByteArray toHost = client->socket->readAll();
+    const int hostFd = ::dup(int(peer.socket->socketDescriptor()));
+    const int clientFd = ::dup(int(client->socket->socketDescriptor()));
+    if (hostFd < 0 || clientFd < 0) {
+        for (const int fd : {hostFd, clientFd}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        peer.refuse(kFull);
+        client->refuse(kFull);
+        return;
+    }
+    // The relay's thread owns the connections now (through the copies of their descriptors); the peers
+    // count themselves out of the tallies only when it ends the match, so a relayed match holds its places.
     for (Peer* side : {&peer, client}) {
         side->role = Peer::Role::Relayed;
         side->deadline.stop();
         side->socket->disconnect(side);
+        side->socket->abort();
     }
-    auto* relay = new Relay(*this, hostSocket, clientSocket);
-    for (Peer* side : {&peer, client}) {
-        connect(relay, &QObject::destroyed, side, [side] { side->finish(); });
-    }
+    const quint64 id = nextRelay_++;
+    relayed_.insert(id, {&peer, client});
+    pump_->add(hostFd, toHost, clientFd, toClient, [this, id] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                const auto [host, guest] = relayed_.take(id);
+                for (Peer* side : {host, guest}) {
+                    if (side) {
+                        side->finish();
+                    }
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void GameCoordinator::gone(Peer& peer) {
@@ -431,6 +376,6 @@ void GameCoordinator::gone(Peer& peer) {
     --total_;
 }
 
-void GameCoordinator::relayClosed() {
-    --relays_;
+int GameCoordinator::relays() const {
+    return pump_->matches();
 }

@@ -6,8 +6,11 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "board_server/game_directory.h"
+#include "board_server/relay_pump.h"
 
 class QTcpSocket;
 
@@ -52,31 +55,31 @@ public:
 
     // Listens on `address`:`port` (0: any free port); the port, or 0 with the reason in `error`.
     quint16 start(const QHostAddress& address, quint16 port, QString* error);
-    int relays() const { return relays_; }
+    int relays() const;
 
 protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
     class Peer;
-    class Relay;
     friend class Peer;
-    friend class Relay;
 
     void line(Peer& peer, const QByteArray& text);
     void host(Peer& peer, const QList<QByteArray>& words, const QByteArray& text);
     void find(Peer& peer, const QString& code);
     void join(Peer& peer, const QByteArray& token);
     void gone(Peer& peer);
-    void relayClosed();
 
     GameDirectory& directory_;
     CoordinatorSettings settings_;
     std::function<qint64()> clockMs_;
     QHash<QString, int> open_; // connections by LimiterKey
     int total_ = 0;
-    int relays_ = 0;
     QHash<QString, Peer*> hosts_;      // control connections by code
     QHash<QByteArray, Peer*> waiting_; // clients waiting for their host, by token
     QSet<Peer*> peers_;
+    // The two peers of each relayed match, by the pump's match, until it ends.
+    QHash<quint64, std::pair<Peer*, Peer*>> relayed_;
+    quint64 nextRelay_ = 1;
+    std::unique_ptr<RelayPump> pump_;
 };
