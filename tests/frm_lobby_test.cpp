@@ -460,3 +460,44 @@ TEST_F(FrmLobbyInviteTest, ACodeJoinsThroughTheRelayAndTheMatchIsPlayedToTheEnd)
     QTest::qWait(0);
     ASSERT_TRUE(WaitFor([&] { return coordinator->relays() == 0; })) << "the match's relay ends with it";
 }
+
+// The relay goes away mid-fight (its server stops): both sides find their peer gone at the connection watch,
+// as with any lost connection.
+TEST_F(FrmLobbyInviteTest, ARelayThatDropsMidFightIsALostConnection) {
+    frmLobby* s = Server();
+    frmLobby* c = Client();
+    c->txtCode->setText(s->txtCode->text());
+    QTest::keyClick(c->txtCode, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return s->lobby().connected() && c->lobby().connected(); }));
+    LagOver();
+    ApproveBoth();
+    Click(s->lbl3[1]);
+    ASSERT_TRUE(WaitFor([&] { return c->lobby().phase() == LobbyPhase::Countdown; }));
+    for (int i = 0; i < kCountdownTicks; ++i) {
+        s->lobby().countdownTick();
+        c->lobby().countdownTick();
+    }
+    ASSERT_TRUE(WaitFor([&] { return s->fight() && c->fight(); }));
+    coordinator.reset();
+    ASSERT_TRUE(WaitFor([&] { return !s->lobby().connected() && !c->lobby().connected(); }));
+    s->lobby().pingFired();
+    c->lobby().pingFired();
+    ASSERT_TRUE(WaitFor([&] { return !host.dialogs.messages.empty() && !client.dialogs.messages.empty(); }));
+    EXPECT_EQ(host.dialogs.messages.back().text, QStringLiteral("Client not connected anymore..."));
+    EXPECT_EQ(client.dialogs.messages.back().text, QStringLiteral("Server not connected anymore..."));
+}
+
+// No community server where the game looks: the host plays by address as before and says why it has no code;
+// a code typed in the client gets the board's kind of message.
+TEST_F(FrmLobbyTest, WithoutACommunityServerTheLobbiesSaySoAndPlayByAddress) {
+    ASSERT_TRUE(
+        WaitFor([&] { return Server()->lblReach->text().contains(QStringLiteral("could not be reached")); }));
+    EXPECT_TRUE(Server()->txtCode->text().isEmpty());
+    frmLobby& c = *Client();
+    c.txtCode->setText(QStringLiteral("ABCD-EFGH"));
+    QTest::keyClick(c.txtCode, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !client.dialogs.messages.empty(); }));
+    EXPECT_EQ(client.dialogs.messages.back().text,
+              QStringLiteral("The community server at 127.0.0.1:1 could not be reached."));
+    Connect();
+}
