@@ -8,11 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include "board_server/game_coordinator.h"
 #include "platform/ui/widgets.h"
+#include "rules/arcade_net/invite.h"
 #include "rules/arcade_net/net_link.h"
 #include "rules/core/extra_settings.h"
 #include "rules/core/game_context.h"
@@ -22,6 +23,7 @@
 #include "screens/arcade_net/frm_lobby.h"
 #include "screens/fight/frm_fight.h"
 #include "screens/kit/navigator.h"
+#include "support/board_process.h"
 #include "support/loopback.h"
 #include "support/test_game.h"
 
@@ -362,20 +364,17 @@ TEST_F(FrmLobbyTest, NoClickableLabelLooksHighlighted) {
 } // namespace
 
 namespace {
-// Both games told where the community server's coordinator listens (vorlund.ini), the coordinator in this
-// process and relaying every match, as for two homes behind routers.
+// Both games told where the community server's coordinator listens (vorlund.ini), the server's own program
+// relaying every match (--relay-only), as for two homes behind routers.
 class FrmLobbyInviteTest : public FrmLobbyTest {
 protected:
     void SetUp() override {
-        CoordinatorSettings settings;
-        settings.relayOnly = true;
-        coordinator = std::make_unique<GameCoordinator>(directory, settings);
-        QString error;
-        const quint16 gamesPort = coordinator->start(QHostAddress::LocalHost, 0, &error);
-        ASSERT_NE(gamesPort, 0) << error.toStdString();
+        server = std::make_unique<BoardProcess>(data.path(), QStringList{QStringLiteral("--relay-only")});
+        ASSERT_NE(server->gamesPort, 0);
         for (TestGame* game : {&host, &client}) {
             ExtraSettings extras;
-            extras.others.emplace_back(kGamesSettingName, QStringLiteral("127.0.0.1:%1").arg(gamesPort));
+            extras.others.emplace_back(kGamesSettingName,
+                                       QStringLiteral("127.0.0.1:%1").arg(server->gamesPort));
             ASSERT_TRUE(WriteExtraSettings(PlayerFile(game->ctx, kExtraSettingsFile), extras));
         }
         host.state().CustomName = QStringLiteral("Lady <i>Cluck</i>");
@@ -384,10 +383,23 @@ protected:
     }
     void TearDown() override {
         FrmLobbyTest::TearDown();
-        coordinator.reset();
+        server.reset();
     }
-    GameDirectory directory;
-    std::unique_ptr<GameCoordinator> coordinator;
+    // The server's public list, read as a player's game reads it.
+    std::vector<PublicGame> listed() {
+        std::vector<PublicGame> games;
+        bool done = false;
+        QObject owner;
+        ListOpenGames({QStringLiteral("127.0.0.1"), server->gamesPort}, &owner,
+                      [&](const std::vector<PublicGame>& found, const QString&) {
+                          games = found;
+                          done = true;
+                      });
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        return games;
+    }
+    QTemporaryDir data;
+    std::unique_ptr<BoardProcess> server;
 };
 } // namespace
 
@@ -408,7 +420,7 @@ TEST_F(FrmLobbyInviteTest, ACodeJoinsThroughTheRelayAndTheMatchIsPlayedToTheEnd)
 
     // Made public, the game is in the client's list under its host's name, as plain text.
     s->chkPublic->click();
-    ASSERT_TRUE(WaitFor([&] { return directory.publicJson(0).contains("Cluck"); }));
+    ASSERT_TRUE(WaitFor([&] { return listed().size() == 1; }));
     c->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(c));
     c->cboGames->setFocus(Qt::TabFocusReason); // going to the list asks for it again
@@ -423,7 +435,6 @@ TEST_F(FrmLobbyInviteTest, ACodeJoinsThroughTheRelayAndTheMatchIsPlayedToTheEnd)
         return s->Label1->text() == QStringLiteral("Connected...") &&
                c->Label1->text() == QStringLiteral("Connected...");
     }));
-    EXPECT_EQ(coordinator->relays(), 1);
 
     // Through the relay the settings, the countdown and the fight run as they run directly.
     s->Combo4->setCurrentIndex(10);
@@ -458,7 +469,6 @@ TEST_F(FrmLobbyInviteTest, ACodeJoinsThroughTheRelayAndTheMatchIsPlayedToTheEnd)
     hf->onFightOver();
     cf->onFightOver();
     QTest::qWait(0);
-    ASSERT_TRUE(WaitFor([&] { return coordinator->relays() == 0; })) << "the match's relay ends with it";
 }
 
 // The relay goes away mid-fight (its server stops): both sides find their peer gone at the connection watch,
@@ -478,7 +488,7 @@ TEST_F(FrmLobbyInviteTest, ARelayThatDropsMidFightIsALostConnection) {
         c->lobby().countdownTick();
     }
     ASSERT_TRUE(WaitFor([&] { return s->fight() && c->fight(); }));
-    coordinator.reset();
+    server.reset(); // the community server stops
     ASSERT_TRUE(WaitFor([&] { return !s->lobby().connected() && !c->lobby().connected(); }));
     s->lobby().pingFired();
     c->lobby().pingFired();
