@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QWebSocket>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,8 +20,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,9 +32,11 @@ namespace {
 // One board server for the run, on a free port, started over a store of `stored` shouts, limit off.
 class Board {
 public:
-    explicit Board(int stored)
-        : process_(fill(stored), {QStringLiteral("--posts-per-minute"), QStringLiteral("0"),
-                                  QStringLiteral("--max-shouts"), QStringLiteral("100000")}) {}
+    explicit Board(int stored, const QStringList& more = {})
+        : process_(fill(stored), QStringList{QStringLiteral("--posts-per-minute"), QStringLiteral("0"),
+                                             QStringLiteral("--max-shouts"), QStringLiteral("100000")} +
+                                     more) {}
+    qint64 pid() const { return process_.pid(); }
     quint16 port() const { return process_.port; }
     // The server's resident memory, in MiB.
     double residentMiB() const {
@@ -191,6 +196,54 @@ void BM_BoardBurst(benchmark::State& state) {
     state.counters["rss_rest_MiB"] = board.residentMiB();
 }
 BENCHMARK(BM_BoardBurst)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The server's CPU time so far (user + system), in seconds.
+double CpuSeconds(qint64 pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14 || i == 15) {
+            ticks += std::stoll(field);
+        }
+    }
+    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
+}
+
+// 1,000 open board pages, each holding its push channel, with nothing posted: the server's share of a core
+// over 30 s (goal: under 1 %), against the same pages polling shouts.json every 3 s (measured by
+// BM_BoardIdlePolls per poll).
+void BM_BoardIdleOpenPages(benchmark::State& state) {
+    Board board(100, {QStringLiteral("--connections-per-address"), QStringLiteral("2000")});
+    constexpr int kPages = 1000;
+    std::vector<std::unique_ptr<QWebSocket>> pages;
+    int open = 0;
+    for (int i = 0; i < kPages; ++i) {
+        auto page = std::make_unique<QWebSocket>();
+        QObject::connect(page.get(), &QWebSocket::connected, [&open] { ++open; });
+        page->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/vorlund/chat/live?after=0").arg(board.port())));
+        pages.push_back(std::move(page));
+    }
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (open < kPages && std::chrono::steady_clock::now() < settle) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    double share = 0;
+    for (auto _ : state) {
+        const double before = CpuSeconds(board.pid());
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100); // the pages answer the pings
+        }
+        share = (CpuSeconds(board.pid()) - before) / 30.0;
+    }
+    state.counters["pages_open"] = open;
+    state.counters["server_core_pct"] = share * 100;
+    state.counters["server_MiB"] = board.residentMiB();
+}
+BENCHMARK(BM_BoardIdleOpenPages)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One client reading the page over a store of state.range(0) shouts.
 void BM_BoardPageOverStore(benchmark::State& state) {

@@ -111,26 +111,43 @@ QByteArray BoardScript() {
     list.insertBefore(item, list.firstChild);
     while (list.children.length > keep) { list.removeChild(list.lastChild); }
   }
+  function apply(data) {
+    (data.shouts || []).forEach(function (shout) {
+      if (shout.id > latest) { add(shout); latest = shout.id; }
+    });
+    if (Array.isArray(data.shown)) {
+      // Shouts the board's host removed leave open pages too.
+      var keepIds = {};
+      data.shown.forEach(function (id) { keepIds[String(id)] = true; });
+      Array.prototype.slice.call(list.querySelectorAll("li[data-id]")).forEach(function (item) {
+        if (!keepIds[item.getAttribute("data-id")]) { list.removeChild(item); }
+      });
+    }
+  }
+  // The plain way: ask every 3 s.
   function poll() {
     fetch("shouts.json?after=" + latest, { cache: "no-store" })
       .then(function (reply) { return reply.ok ? reply.json() : { shouts: [] }; })
-      .then(function (data) {
-        (data.shouts || []).forEach(function (shout) {
-          if (shout.id > latest) { add(shout); latest = shout.id; }
-        });
-        if (Array.isArray(data.shown)) {
-          // Shouts the board's host removed leave open pages too.
-          var keepIds = {};
-          data.shown.forEach(function (id) { keepIds[String(id)] = true; });
-          Array.prototype.slice.call(list.querySelectorAll("li[data-id]")).forEach(function (item) {
-            if (!keepIds[item.getAttribute("data-id")]) { list.removeChild(item); }
-          });
-        }
-      })
+      .then(apply)
       .catch(function () {})
       .then(function () { setTimeout(poll, 3000); });
   }
-  setTimeout(poll, 3000);
+  // The board tells an open page of new shouts itself; where that cannot be had, the page asks.
+  function live() {
+    var socket;
+    try {
+      socket = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host +
+        location.pathname.replace(/[^\/]*$/, "") + "live?after=" + latest);
+    } catch (e) { setTimeout(poll, 3000); return; }
+    var opened = false;
+    socket.onopen = function () { opened = true; };
+    socket.onmessage = function (event) {
+      try { apply(JSON.parse(event.data)); } catch (e) {}
+    };
+    // A live page that loses the board tries again; a page that never got through asks instead.
+    socket.onclose = function () { setTimeout(opened ? live : poll, 3000); };
+  }
+  if (window.WebSocket) { live(); } else { setTimeout(poll, 3000); }
 })();
 )JS");
 }

@@ -13,6 +13,8 @@ inline const QString kShoutsJsonPath = QStringLiteral("/vorlund/chat/shouts.json
 // The public open games, beside the board.
 inline const QString kGamesJsonPath = QStringLiteral("/vorlund/games.json");
 inline const QString kBoardScriptPath = QStringLiteral("/vorlund/chat/board.js");
+// An open page's WebSocket: new shouts (and removals) are pushed to it as shouts.json would give them.
+inline const QString kBoardLivePath = QStringLiteral("/vorlund/chat/live");
 inline const QString kBoardStylePath = QStringLiteral("/vorlund/chat/board.css");
 
 // One shout's list item.

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QWebSocket>
 
 #include <algorithm>
 #include <deque>
@@ -33,6 +34,11 @@ constexpr int kBodyDeadlineMs = 10000;
 constexpr int kCheckpointMs = 3000;
 constexpr int kForgetEveryMs = 60 * 60 * 1000;
 constexpr int kTrimAfterMs = 2000;
+// Open pages: looked after every 2 s (the host's moderation), pinged every 30 s, let go after 90 s unheard.
+constexpr int kLiveTickMs = 2000;
+constexpr int kLivePingTicks = 15;
+constexpr qint64 kLiveSilentMs = 90000;
+constexpr qint64 kMaxLiveFrame = 256;
 
 const QByteArray kPolicy = QByteArrayLiteral(
     "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self'; "
@@ -107,6 +113,14 @@ private:
             deadline_.start(kHeaderDeadlineMs);
         }
         trackRequests();
+        if (upgraded_) {
+            // An open page's WebSocket from here on: the board looks after it (pings), not the request
+            // deadlines.
+            idle_.stop();
+            deadline_.stop();
+            QObject::disconnect(socket_, &QTcpSocket::readyRead, this, nullptr);
+            return;
+        }
         if (body_ == 0 && head_.isEmpty()) {
             // Between requests: the next one's header gets its own time.
             deadline_.stop();
@@ -140,7 +154,7 @@ private:
                        "The request's headers are too large.");
                 return;
             }
-            if (!startBody()) {
+            if (!startBody() || upgraded_) {
                 return;
             }
             head_.clear();
@@ -162,6 +176,9 @@ private:
             if (field == "connection") {
                 const QByteArray tokens = value.toLower();
                 close = tokens.contains("close") || (close && !tokens.contains("keep-alive"));
+            }
+            if (field == "upgrade" && value.toLower() == "websocket") {
+                upgraded_ = true;
             }
             if (field == "transfer-encoding") {
                 refuse(Status::LengthRequired, "Length Required", "A request body must state its length.");
@@ -213,6 +230,7 @@ private:
     std::deque<bool> closeAfter_;
     QByteArray head_;
     qint64 body_ = 0;
+    bool upgraded_ = false;
 };
 
 // Keeps every client within its share: at most `perAddress` open connections from one address (an IPv6
@@ -350,6 +368,85 @@ BoardServer::BoardServer(ShoutStore& store, BoardSettings settings, std::functio
     checkpoint_.setSingleShot(true);
     checkpoint_.setInterval(kCheckpointMs);
     connect(&checkpoint_, &QTimer::timeout, this, [this] { store_.checkpoint(); });
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &BoardServer::takeLive);
+    liveTimer_.setInterval(kLiveTickMs);
+    connect(&liveTimer_, &QTimer::timeout, this, &BoardServer::tendLive);
+}
+
+void BoardServer::takeLive() {
+    while (hasPendingWebSocketConnections()) {
+        QWebSocket* socket = nextPendingWebSocketConnection().release();
+        if (!socket) {
+            break;
+        }
+        socket->setParent(this);
+        if (socket->requestUrl().path() != kBoardLivePath || int(live_.size()) >= settings_.caps.total) {
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            socket->deleteLater();
+            continue;
+        }
+        // A page only listens: what it says is at most a word.
+        socket->setMaxAllowedIncomingFrameSize(kMaxLiveFrame);
+        socket->setMaxAllowedIncomingMessageSize(kMaxLiveFrame);
+        live_.push_back({socket, clockMs_()});
+        const auto heard = [this, socket] {
+            for (Live& live : live_) {
+                if (live.socket == socket) {
+                    live.lastHeardMs = clockMs_();
+                }
+            }
+        };
+        connect(socket, &QWebSocket::pong, this, heard);
+        connect(socket, &QWebSocket::textMessageReceived, this, heard);
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+            std::erase_if(live_, [socket](const Live& live) { return live.socket == socket; });
+            socket->deleteLater();
+            if (live_.empty()) {
+                liveTimer_.stop();
+            }
+        });
+        // What came since the page was made, then whatever comes.
+        bool ok = false;
+        const qint64 after =
+            QUrlQuery(socket->requestUrl()).queryItemValue(QStringLiteral("after")).toLongLong(&ok);
+        socket->sendTextMessage(QString::fromUtf8(shoutsAfter(ok ? std::max<qint64>(after, 0) : 0)));
+        if (!liveTimer_.isActive()) {
+            liveTimer_.start();
+        }
+    }
+}
+
+void BoardServer::pushToLive() {
+    if (!live_.empty()) {
+        // One message for every page: what is newer than what they have, and the ids still shown.
+        const QString message = QString::fromUtf8(shoutsAfter(pushedLatest_));
+        for (const Live& live : live_) {
+            live.socket->sendTextMessage(message);
+        }
+    }
+    pushedLatest_ = latestId_;
+}
+
+void BoardServer::tendLive() {
+    // The host's moderation reaches open pages without their asking.
+    followAdmin();
+    if (++liveTicks_ % kLivePingTicks != 0) {
+        return;
+    }
+    // A page that has not answered a ping for a while is gone (a closed laptop, a lost network): its
+    // connection goes, so it holds no place of its address.
+    const qint64 now = clockMs_();
+    std::vector<QWebSocket*> silent;
+    for (const Live& live : live_) {
+        if (now - live.lastHeardMs > kLiveSilentMs) {
+            silent.push_back(live.socket);
+        } else {
+            live.socket->ping();
+        }
+    }
+    for (QWebSocket* socket : silent) {
+        socket->abort();
+    }
 }
 
 quint16 BoardServer::start(const QHostAddress& address, quint16 port, QString* error) {
@@ -396,6 +493,7 @@ void BoardServer::listChanged() {
     }
     latestId_ = newest_.isEmpty() ? 0 : newest_.front().id;
     idleJson_ = ShoutsJson({}, shownIds_);
+    pushToLive();
 }
 
 QByteArray BoardServer::shoutsAfter(qint64 after) const {
@@ -427,6 +525,10 @@ void BoardServer::forgetOldAddresses() {
 }
 
 bool BoardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    if (request.value(QByteArrayLiteral("upgrade"))
+            .compare(QByteArrayLiteral("websocket"), Qt::CaseInsensitive) == 0) {
+        return true; // answered by the WebSocket handshake (takeLive), never by a page
+    }
     followAdmin();
     const QString path = request.url().path();
     const auto method = request.method();

@@ -6,12 +6,14 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 #include "board_server/shout_rules.h"
 #include "board_server/shout_store.h"
 
 class QHttpServerResponder;
 class QTcpSocket;
+class QWebSocket;
 
 // What a request may bring before the board refuses it unread.
 inline constexpr qint64 kMaxHeaderBytes = 8 * 1024;
@@ -65,6 +67,10 @@ private:
     void forgetOldAddresses();
     // Closes the connection after this answer when its request asked for that.
     void closeIfAsked(QTcpSocket* socket);
+    // Open pages: their WebSockets, what the server pushes to them, and the ones that stopped answering.
+    void takeLive();
+    void pushToLive();
+    void tendLive();
 
     ShoutStore& store_;
     BoardSettings settings_;
@@ -85,4 +91,13 @@ private:
     QVector<Block> blocks_;
     QStringList words_;
     std::function<QByteArray()> gameList_;
+    struct Live {
+        QWebSocket* socket;
+        qint64 lastHeardMs;
+    };
+    std::vector<Live> live_;
+    // The newest shout the open pages have been sent.
+    qint64 pushedLatest_ = 0;
+    QTimer liveTimer_;
+    int liveTicks_ = 0;
 };

@@ -13,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWebSocket>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -792,4 +796,66 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+namespace {
+// An open page's push channel, as the page's script opens it.
+struct LivePage {
+    LivePage(quint16 port, const QString& path = QStringLiteral("/vorlund/chat/live?after=0")) {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived,
+                         [this](const QString& text) { messages.push_back(text); });
+        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port).arg(path)));
+    }
+    // The next message pushed within `waitMs`, as JSON; empty when none came.
+    QJsonObject next(int waitMs = 5000) {
+        if (!QTest::qWaitFor([this] { return !messages.empty(); }, waitMs)) {
+            return {};
+        }
+        const QString text = messages.front();
+        messages.erase(messages.begin());
+        return QJsonDocument::fromJson(text.toUtf8()).object();
+    }
+    QWebSocket socket;
+    std::vector<QString> messages;
+};
+
+QStringList Texts(const QJsonObject& pushed) {
+    QStringList texts;
+    for (const QJsonValue& shout : pushed[QStringLiteral("shouts")].toArray()) {
+        texts << shout.toObject()[QStringLiteral("text")].toString();
+    }
+    return texts;
+}
+} // namespace
+
+// Open pages are told of new shouts and of the host's removals without asking, and their channel outlives
+// the request deadlines; a channel anywhere else is refused.
+TEST_F(BoardAdminTest, OpenPagesArePushedNewShoutsAndRemovals) {
+    ASSERT_EQ(postFrom(QStringLiteral("127.0.0.2"), QStringLiteral("Ann"), QStringLiteral("first")).status,
+              303);
+    LivePage page(board_->port);
+    EXPECT_EQ(Texts(page.next()), QStringList{QStringLiteral("first")}) << "what came before it opened";
+
+    ASSERT_EQ(postFrom(QStringLiteral("127.0.0.3"), QStringLiteral("Bo"), QStringLiteral("second")).status,
+              303);
+    const QJsonObject pushed = page.next();
+    EXPECT_EQ(Texts(pushed), QStringList{QStringLiteral("second")}) << "only what is new";
+    EXPECT_EQ(pushed[QStringLiteral("shown")].toArray().size(), 2);
+
+    ASSERT_EQ(admin({QStringLiteral("remove"), QStringLiteral("--from"), QStringLiteral("127.0.0.3")}).code,
+              0);
+    const QJsonObject removed = page.next();
+    EXPECT_TRUE(Texts(removed).isEmpty());
+    EXPECT_EQ(removed[QStringLiteral("shown")].toArray().size(), 1) << "the removed shout leaves the page";
+
+    // Past the 20 s a quiet request connection gets, the page still hears the board.
+    QTest::qWait(21000);
+    ASSERT_EQ(postFrom(QStringLiteral("127.0.0.2"), QStringLiteral("Ann"), QStringLiteral("third")).status,
+              303);
+    EXPECT_EQ(Texts(page.next()), QStringList{QStringLiteral("third")});
+
+    LivePage elsewhere(board_->port, QStringLiteral("/vorlund/chat/elsewhere"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return elsewhere.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_TRUE(elsewhere.messages.empty());
 }
