@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/tcp_link.h"
 #include "platform/random.h"
 #include "rules/arcade_net/net_fight.h"
 #include "rules/arcade_net/net_link.h"

@@ -5,7 +5,7 @@ set(VORLUND_APP_ID org.vorlund.Vorlund)
 set(VORLUND_INSTALL_DIR lib/vorlund)
 
 install(TARGETS vorlund RUNTIME DESTINATION ${VORLUND_INSTALL_DIR})
-install(TARGETS vorlund_sound_module vorlund_board LIBRARY DESTINATION ${VORLUND_INSTALL_DIR})
+install(TARGETS vorlund_sound_module vorlund_net_module vorlund_board LIBRARY DESTINATION ${VORLUND_INSTALL_DIR})
 install(TARGETS vorlund-board RUNTIME DESTINATION ${VORLUND_INSTALL_DIR})
 install(DIRECTORY ${VORLUND_OUT_DIR}/graphics ${VORLUND_OUT_DIR}/sound ${VORLUND_OUT_DIR}/music
   DESTINATION ${VORLUND_INSTALL_DIR})

@@ -390,11 +390,11 @@ protected:
         std::vector<PublicGame> games;
         bool done = false;
         QObject owner;
-        ListOpenGames({QStringLiteral("127.0.0.1"), server->gamesPort}, &owner,
-                      [&](const std::vector<PublicGame>& found, const QString&) {
-                          games = found;
-                          done = true;
-                      });
+        host.ctx.network()->listOpenGames({QStringLiteral("127.0.0.1"), server->gamesPort}, &owner,
+                                          [&](const std::vector<PublicGame>& found, const QString&) {
+                                              games = found;
+                                              done = true;
+                                          });
         EXPECT_TRUE(WaitFor([&] { return done; }));
         return games;
     }
@@ -510,4 +510,14 @@ TEST_F(FrmLobbyTest, WithoutACommunityServerTheLobbiesSaySoAndPlayByAddress) {
     EXPECT_EQ(client.dialogs.messages.back().text,
               QStringLiteral("The community server at 127.0.0.1:1 could not be reached."));
     Connect();
+}
+
+// The network module cannot be had: the mode menu's choice says so and opens nothing.
+TEST(FrmLobbyWithoutNetwork, SaysTheModuleIsMissing) {
+    TestGame game;
+    game.ctx.network = [] { return static_cast<NetworkServices*>(nullptr); };
+    OpenLobby(game.ctx, LobbyRole::Client);
+    EXPECT_EQ(game.navigator.find(ScreenId::Client), nullptr);
+    ASSERT_EQ(game.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(game.dialogs.messages.front().text.contains(QStringLiteral("vorlund_net.so")));
 }

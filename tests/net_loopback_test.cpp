@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "app/tcp_link.h"
 #include "rules/arcade_net/net_fight.h"
 #include "rules/arcade_net/net_link.h"
 #include "rules/arcade_net/net_lobby.h"

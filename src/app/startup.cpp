@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/network_loader.h"
 #include "app/sound_loader.h"
 #include "platform/display.h"
 #include "platform/folders.h"
@@ -194,6 +195,9 @@ int Main(int argc, char** argv) {
         ctx.pads = &soundServices->pads();
     });
 
+    NetworkLoader network(AppFile(ctx, kNetworkModuleName));
+    ctx.network = [&network] { return network.services(); };
+
     PictureLibrary pictures;
     ctx.pictures = &pictures;
     std::unique_ptr<DisplayBackend> display = CreateDisplayBackend();
@@ -206,7 +210,10 @@ int Main(int argc, char** argv) {
     {
         frmSplash splash(ctx);
         navigator.add(ScreenId::Splash, &splash);
-        AfterFirstPaint(splash, [&soundLoader] { soundLoader.start(); });
+        AfterFirstPaint(splash, [&soundLoader, &network] {
+            soundLoader.start();
+            network.start();
+        });
         ReportFirstWindowIfAsked(splash, releaseLock);
         dialogs.showModal(splash);
         if (splash.failure()) {
@@ -221,6 +228,7 @@ int Main(int argc, char** argv) {
     // The screens are gone; the sound goes before the application object.
     ctx.pads = nullptr;
     ctx.sound = nullptr;
+    ctx.network = nullptr;
     soundServices.reset();
     restoreDisplayIfSwitched();
     g_restore = {};

@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 [ "$(readlink -f "$prefix/bin/vorlund")" = "$(readlink -f "$prefix/lib/vorlund/vorlund")" ] ||
   fail "bin/vorlund does not lead to the program in lib/vorlund"
 [ -x "$prefix/lib/vorlund/vorlund" ] || fail "the program is missing"
-for f in vorlund_sound.so graphics/W0.jpg graphics/custom3.gif sound/snd0.snd music/1.mid 0.map 7.map 8.map; do
+for f in vorlund_sound.so vorlund_net.so graphics/W0.jpg graphics/custom3.gif sound/snd0.snd music/1.mid 0.map 7.map 8.map; do
   [ -f "$prefix/lib/vorlund/$f" ] || fail "lib/vorlund/$f is missing"
 done
 
@@ -62,8 +62,9 @@ for i in $(seq 1 600); do
 done
 sleep 1
 kill -0 $pid 2> /dev/null || exit 3
-# The sound module is loaded once the splash is up, long before the load sequence ends.
+# The sound and network modules are loaded once the splash is up, long before the load sequence ends.
 grep -q vorlund_sound.so /proc/$pid/maps || { kill $pid; exit 4; }
+grep -q vorlund_net.so /proc/$pid/maps || { kill $pid; exit 4; }
 kill $pid
 exit 0
 SCRIPT

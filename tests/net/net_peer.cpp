@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "app/tcp_link.h"
 #include "rules/arcade_net/lobby_invite.h"
 #include "rules/arcade_net/net_fight.h"
 #include "rules/arcade_net/net_link.h"

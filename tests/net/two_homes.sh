@@ -62,14 +62,15 @@ for r in a b; do
     at r$r nft add chain ip nat pre '{ type nat hook prerouting priority -100; }'
 done
 
-at pub "$board" --listen 127.0.0.1:0 --games 0.0.0.0:8766 --data "$work/board" >"$work/board.out" 2>&1 &
+# Started straight (not through a shell function), so the pid kept is the server's own.
+ip netns exec "${tag}pub" "$board" --listen 127.0.0.1:0 --games 0.0.0.0:8766 --data "$work/board" >"$work/board.out" 2>&1 &
 pids="$pids $!"
 for _ in $(seq 50); do grep -q "games meet" "$work/board.out" 2>/dev/null && break; sleep 0.1; done
 grep -q "games meet" "$work/board.out" || { echo "two_homes: the server did not start"; cat "$work/board.out"; exit 1; }
 
 # match NAME EXPECT_DIRECT EXPECT_RELAY: a host in home A and a client in home B, joined by the host's code.
 match() {
-    at ha "$peer" host --games 198.51.100.1:8766 --port 8000 >"$work/$1.host" 2>&1 &
+    ip netns exec "${tag}ha" "$peer" host --games 198.51.100.1:8766 --port 8000 >"$work/$1.host" 2>&1 &
     host=$!
     pids="$pids $host"
     for _ in $(seq 100); do grep -q "^CODE " "$work/$1.host" && break; sleep 0.1; done

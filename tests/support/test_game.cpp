@@ -1,5 +1,7 @@
 #include "support/test_game.h"
 
+#include "app/tcp_link.h"
+
 #include "rules/core/picture_library.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,11 @@ TestGame::TestGame() {
     ctx.random = &random;
     ctx.sound = &sound;
     ctx.dialogs = &dialogs;
+    // The network module's code, linked in.
+    ctx.network = [] {
+        static TcpNetwork network;
+        return static_cast<NetworkServices*>(&network);
+    };
     ctx.programDir = dir.path();
 }
 

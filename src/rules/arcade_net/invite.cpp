@@ -6,8 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
-#include <QTcpSocket>
 #include <QUrl>
 
 #include <memory>
@@ -160,46 +158,4 @@ QString TypedInviteCode(const QString& typed) {
     }
     // The server reads look-alike letters as the digits they stand for.
     return code.size() == 8 ? code.left(4) + QLatin1Char('-') + code.mid(4) : QString();
-}
-
-void ListOpenGames(const CoordinatorAddress& at, QObject* owner,
-                   std::function<void(const std::vector<PublicGame>&, const QString& problem)> done) {
-    auto* socket = new QTcpSocket(owner);
-    // The list is one line; a server that sends more than the longest list could be is not a coordinator.
-    socket->setReadBufferSize(256 * 1024);
-    auto finish = std::make_shared<std::function<void(const std::vector<PublicGame>&, const QString&)>>(
-        std::move(done));
-    const auto answer = [socket, finish](const std::vector<PublicGame>& games, const QString& problem) {
-        if (!*finish) {
-            return;
-        }
-        const auto call = std::exchange(*finish, nullptr);
-        socket->disconnect();
-        socket->abort();
-        socket->deleteLater();
-        call(games, problem);
-    };
-    const QString unreachable =
-        QStringLiteral("The community server at %1:%2 could not be reached.").arg(at.host).arg(at.port);
-    QObject::connect(socket, &QTcpSocket::connected, socket, [socket] { socket->write(kListLine); });
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, answer] {
-        if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() >= socket->readBufferSize()) {
-                answer({}, QStringLiteral("The community server's list could not be read."));
-            }
-            return;
-        }
-        const CoordinatorLine line = ReadCoordinatorLine(socket->readLine().trimmed());
-        if (line.kind == CoordinatorLine::Kind::Games) {
-            answer(ReadGameList(line.json), QString());
-        } else {
-            answer({}, line.kind == CoordinatorLine::Kind::Error
-                           ? line.text
-                           : QStringLiteral("The community server's list "
-                                            "could not be read."));
-        }
-    });
-    QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
-                     [answer, unreachable](QAbstractSocket::SocketError) { answer({}, unreachable); });
-    socket->connectToHost(at.host, at.port);
 }

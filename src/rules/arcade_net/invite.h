@@ -71,10 +71,5 @@ std::vector<PublicGame> ReadGameList(const QByteArray& json);
 // "Nina's den - Ryu, Dark, rank 7 (ABCD-EFGH)"
 QString DescribeGame(const PublicGame& game);
 
-// Asks the coordinator for its public games; `done` gets them, or an empty list and the reason. The ask
-// lives under `owner` and is dropped with it.
-void ListOpenGames(const CoordinatorAddress& at, QObject* owner,
-                   std::function<void(const std::vector<PublicGame>&, const QString& problem)> done);
-
 // A code as typed, in the coordinator's form ("ABCD-EFGH" for "abcd efgh"); empty when it cannot be one.
 QString TypedInviteCode(const QString& typed);

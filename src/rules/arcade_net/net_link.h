@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "rules/arcade_net/invite.h"
 
-class QTcpServer;
-class QTcpSocket;
+class QObject;
 
 // The one connection of a lobby, as the lobby rules use it. The host listens and serves one client; the
 // client connects. Events come back through the callbacks, on the thread's event loop.
@@ -56,53 +55,19 @@ public:
     std::function<void(const Invite&)> onInvite;
 };
 
-// WireLink over QTcpServer / QTcpSocket.
-class TcpLink : public QObject, public WireLink {
-    Q_OBJECT
+// The network as the game uses it, from a module of its own (kNetworkModuleName) so that the program starts
+// without the network libraries: two-player links, and the community server's list of open games.
+class NetworkServices {
 public:
-    explicit TcpLink(QObject* parent = nullptr);
-    ~TcpLink() override;
-
-    bool listen(quint16 port, QString& error) override;
-    void connectTo(const QString& host, quint16 port) override;
-    bool isConnected() const override;
-    bool isConnecting() const override;
-    void send(const QByteArray& bytes) override;
-    void close() override;
-    QString localAddress() const override;
-
-    void offerGame(const CoordinatorAddress& at, const GameOffer& offer) override;
-    void connectByCode(const CoordinatorAddress& at, const QString& code) override;
-
-    // The port the host listens on (useful when it asked for any free port).
-    quint16 listeningPort() const;
-    // The connection goes through the community server's relay, not straight to the peer.
-    bool viaRelay() const;
-
-private:
-    void registerOffer();
-    void readCoordinator();
-    void joinRelay(const QByteArray& token);
-    void readFinder();
-    void finderFailed(const QString& why);
-    QString unreachable() const;
-
-    void takeConnection();
-    void adopt(QTcpSocket* socket);
-    void dropSocket();
-    void readArrival();
-
-    QTcpServer* server_ = nullptr;
-    QPointer<QTcpSocket> socket_;
-    bool connecting_ = false;
-
-    // The coordinator: the host's registration and the client's lookup of a code.
-    CoordinatorAddress coordinator_;
-    GameOffer offer_;
-    bool offering_ = false;
-    QPointer<QTcpSocket> control_;
-    // Until the code comes, a connection from the coordinator's address is its check of the port.
-    bool checkWindow_ = false;
-    QPointer<QTcpSocket> finder_;
-    bool relayed_ = false;
+    virtual ~NetworkServices() = default;
+    virtual std::unique_ptr<WireLink> newLink() = 0;
+    // Asks the coordinator for its public games; `done` gets them, or an empty list and the reason. The
+    // ask lives under `owner` and is dropped with it.
+    virtual void
+    listOpenGames(const CoordinatorAddress& at, QObject* owner,
+                  std::function<void(const std::vector<PublicGame>&, const QString& problem)> done) = 0;
 };
+
+inline const QString kNetworkModuleName = QStringLiteral("vorlund_net.so");
+inline constexpr const char* kNetworkEntryPoint = "VorlundCreateNetwork";
+using CreateNetworkFunction = NetworkServices* (*)();

@@ -14,6 +14,7 @@ class GamePads;
 class PictureLibrary;
 class DisplayBackend;
 class Navigator;
+class NetworkServices;
 
 // One running game: its state and the services its rules and screens use. Screens receive it; nothing
 // reaches for a global, so a test can hold two games in one process.
@@ -28,6 +29,9 @@ struct GameContext {
     const GamePads* pads = nullptr;
     // Opens, finds and closes screens. Only screens use it; rules return what should happen instead.
     Navigator* navigator = nullptr;
+    // Two-player links and the community server's games list; loads the network on first use (nothing
+    // when it cannot be had, or unset).
+    std::function<NetworkServices*()> network;
     // The map's dialogue box while a map is loaded.
     StoryDialogue* dialogue = nullptr;
     // Ends the program after a fatal failure; std::exit when unset (tests catch it instead).

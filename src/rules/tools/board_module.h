@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QHostAddress>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "rules/core/extra_settings.h"
@@ -26,7 +26,17 @@ inline const QString kLocalBoardQuestion =
 // speak of this computer, not of the internet.
 inline bool BoardIsLocal(const QString& address) {
     const QString host = QUrl(address).host().toLower();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    if (host == QLatin1String("localhost") || host == QLatin1String("::1")) {
+        return true;
+    }
+    // 127.0.0.0/8, written out in four numbers (the network library stays off the program's start).
+    const QStringList parts = host.split(QLatin1Char('.'));
+    bool ok = parts.size() == 4;
+    for (const QString& part : parts) {
+        bool number = false;
+        ok = ok && part.toUInt(&number) <= 255 && number;
+    }
+    return ok && parts.front() == QLatin1String("127");
 }
 
 // The module that holds the board's window (and alone links the web engine), beside the program.

@@ -100,6 +100,10 @@ const LobbyLayout kClientLayout{
     QRect(24, 573, 377, 25),
     "Waiting to connect . . ."};
 
+const QString kNoNetworkMessage =
+    QStringLiteral("Two-player mode needs the game's network module (vorlund_net.so beside the program), "
+                   "which could not be loaded.");
+
 constexpr int kColumnX1 = 168;
 // The client asks for the open games again this often while it waits.
 constexpr int kGamesListMs = 15000;
@@ -163,8 +167,8 @@ MsgResult Show(GameContext& ctx, const LobbyNotice& notice) {
 
 } // namespace
 
-frmLobby::frmLobby(GameContext& ctx, LobbyRole role, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), role_(role), link_(std::make_unique<TcpLink>()),
+frmLobby::frmLobby(GameContext& ctx, LobbyRole role, NetworkServices& network, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), role_(role), network_(network), link_(network.newLink()),
       lobby_(std::make_unique<NetLobby>(ctx, role, *link_, static_cast<LobbyListener&>(*this))) {
     setObjectName(ScreenName(role == LobbyRole::Host ? ScreenId::Server : ScreenId::Client));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -420,17 +424,18 @@ bool frmLobby::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmLobby::listGames() {
-    ListOpenGames(games_, this, [this](const std::vector<PublicGame>& games, const QString& problem) {
-        listed_ = games;
-        cboGames->clear();
-        for (const PublicGame& game : games) {
-            cboGames->addItem(DescribeGame(game));
-        }
-        cboGames->setCurrentIndex(-1);
-        cboGames->setPlaceholderText(!problem.isEmpty() ? problem
-                                     : games.empty()    ? QStringLiteral("No open games are listed now.")
-                                                        : QStringLiteral("Choose an open game . . ."));
-    });
+    network_.listOpenGames(
+        games_, this, [this](const std::vector<PublicGame>& games, const QString& problem) {
+            listed_ = games;
+            cboGames->clear();
+            for (const PublicGame& game : games) {
+                cboGames->addItem(DescribeGame(game));
+            }
+            cboGames->setCurrentIndex(-1);
+            cboGames->setPlaceholderText(!problem.isEmpty() ? problem
+                                         : games.empty()    ? QStringLiteral("No open games are listed now.")
+                                                            : QStringLiteral("Choose an open game . . ."));
+        });
 }
 
 void frmLobby::syncInvite() {
@@ -576,7 +581,13 @@ void OpenLobby(GameContext& ctx, LobbyRole role, const QString& port, const QStr
         open->activateWindow();
         return;
     }
-    QPointer<frmLobby> lobby = new frmLobby(ctx, role);
+    NetworkServices* network = ctx.network ? ctx.network() : nullptr;
+    if (!network) {
+        ctx.dialogs->messageBox(kNoNetworkMessage, MsgButtons::Ok, MsgIcon::Exclamation,
+                                QStringLiteral("Vorlund"));
+        return;
+    }
+    QPointer<frmLobby> lobby = new frmLobby(ctx, role, *network);
     if (ctx.navigator) {
         ctx.navigator->add(id, lobby);
     }

@@ -19,7 +19,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-class TcpLink;
 class frmFight2;
 
 // A two-player lobby over the title, not modal: the host's frmServer or the client's frmClient. The
@@ -27,7 +26,7 @@ class frmFight2;
 class frmLobby : public QWidget, private LobbyListener {
     Q_OBJECT
 public:
-    frmLobby(GameContext& ctx, LobbyRole role, QWidget* parent = nullptr);
+    frmLobby(GameContext& ctx, LobbyRole role, NetworkServices& network, QWidget* parent = nullptr);
     ~frmLobby() override;
 
     // Loads the lobby: the host listens on `port`; the client shows `address` and `port`. False when the
@@ -94,7 +93,8 @@ private:
 
     GameContext& ctx_;
     LobbyRole role_;
-    std::unique_ptr<TcpLink> link_;
+    NetworkServices& network_;
+    std::unique_ptr<WireLink> link_;
     std::unique_ptr<NetLobby> lobby_;
     CoordinatorAddress games_;
     std::unique_ptr<LobbyInvite> invite_;

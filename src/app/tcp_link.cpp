@@ -1,4 +1,4 @@
-#include "rules/arcade_net/net_link.h"
+#include "app/tcp_link.h"
 
 #include "rules/arcade_net/wire_codec.h"
 
@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 bool NamesNoHost(const QString& text) {
@@ -382,4 +384,51 @@ void TcpLink::readFinder() {
         finderFailed(QStringLiteral("The community server gave an answer the game does not know."));
         return;
     }
+}
+
+std::unique_ptr<WireLink> TcpNetwork::newLink() {
+    return std::make_unique<TcpLink>();
+}
+
+void TcpNetwork::listOpenGames(
+    const CoordinatorAddress& at, QObject* owner,
+    std::function<void(const std::vector<PublicGame>&, const QString& problem)> done) {
+    auto* socket = new QTcpSocket(owner);
+    // The list is one line; a server that sends more than the longest list could be is not a coordinator.
+    socket->setReadBufferSize(256 * 1024);
+    auto finish = std::make_shared<std::function<void(const std::vector<PublicGame>&, const QString&)>>(
+        std::move(done));
+    const auto answer = [socket, finish](const std::vector<PublicGame>& games, const QString& problem) {
+        if (!*finish) {
+            return;
+        }
+        const auto call = std::exchange(*finish, nullptr);
+        socket->disconnect();
+        socket->abort();
+        socket->deleteLater();
+        call(games, problem);
+    };
+    const QString unreachable =
+        QStringLiteral("The community server at %1:%2 could not be reached.").arg(at.host).arg(at.port);
+    QObject::connect(socket, &QTcpSocket::connected, socket, [socket] { socket->write(kListLine); });
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, answer] {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() >= socket->readBufferSize()) {
+                answer({}, QStringLiteral("The community server's list could not be read."));
+            }
+            return;
+        }
+        const CoordinatorLine line = ReadCoordinatorLine(socket->readLine().trimmed());
+        if (line.kind == CoordinatorLine::Kind::Games) {
+            answer(ReadGameList(line.json), QString());
+        } else {
+            answer({}, line.kind == CoordinatorLine::Kind::Error
+                           ? line.text
+                           : QStringLiteral("The community server's list "
+                                            "could not be read."));
+        }
+    });
+    QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
+                     [answer, unreachable](QAbstractSocket::SocketError) { answer({}, unreachable); });
+    socket->connectToHost(at.host, at.port);
 }
