@@ -227,7 +227,7 @@ int Main(int argc, char** argv) {
     const int code = QApplication::exec();
     // The screens are gone; the sound goes before the application object.
     ctx.pads = nullptr;
-    ctx.sound = nullptr;
+    ctx.sound = &NoSound();
     ctx.network = nullptr;
     soundServices.reset();
     restoreDisplayIfSwitched();

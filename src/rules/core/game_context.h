@@ -21,7 +21,7 @@ class NetworkServices;
 struct GameContext {
     GameState state;
     Random* random = nullptr;
-    Sound* sound = nullptr;
+    Sound* sound = &NoSound(); // never null
     Dialogs* dialogs = nullptr;
     PictureLibrary* pictures = nullptr;
     DisplayBackend* display = nullptr;

@@ -1,5 +1,7 @@
 #include "rules/core/picture_library.h"
 
+#include "rules/core/game_context.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -352,4 +354,12 @@ QString PictureLibrary::loadReplaceable(const Folders& folders, const std::funct
         replace(r.group, r.n, compact(picture));
     }
     return QString();
+}
+
+const PictureLibrary& PicturesOf(const GameContext& ctx) {
+    if (ctx.pictures) {
+        return *ctx.pictures;
+    }
+    static const PictureLibrary builtIn;
+    return builtIn;
 }

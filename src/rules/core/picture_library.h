@@ -71,3 +71,8 @@ private:
     mutable QPixmap backdropPixmap_;
     mutable QHash<QPair<int, int>, QPixmap> fittedBackdrops_;
 };
+
+struct GameContext;
+
+// The library a game draws from: its own, or the built-in pictures alone where it has none (a test's game).
+const PictureLibrary& PicturesOf(const GameContext& ctx);

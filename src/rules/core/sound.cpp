@@ -73,3 +73,8 @@ void DeferredSound::attach(Sound& target) {
         target.PlayMusic(track_);
     }
 }
+
+Sound& NoSound() {
+    static SilentSound silence;
+    return silence;
+}

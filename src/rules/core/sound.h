@@ -26,6 +26,9 @@ public:
     void setVolumes(int, int) override {}
 };
 
+// The silence every game starts with, so the sound is never missing.
+Sound& NoSound();
+
 // Stands in for the sound until the real one arrives (the program loads it once its first window shows):
 // the music asked for meanwhile and the volumes are handed on then; an effect before then is not heard.
 class DeferredSound : public Sound {

@@ -24,15 +24,6 @@ constexpr std::array<Direction, 4> kDirections{{
 }};
 } // namespace
 
-int WalkMaskFor(int frame) {
-    // The eight masks are shared by every type's block, by the frame's place in its block.
-    static constexpr std::array<int, 8> kMasks{69, 70, 67, 68, 74, 73, 71, 72};
-    if (frame < 99 || frame > 146) {
-        return -1;
-    }
-    return kMasks[(frame - 99) % 8];
-}
-
 int WalkBlockOffset(int type) {
     return type >= 1 && type <= 6 ? kBlockOffset[type - 1] : -1;
 }

@@ -36,9 +36,6 @@ private:
     int frame_ = -1;
 };
 
-// The `Tiles` mask of a walking frame (white where the arena shows through), or -1.
-int WalkMaskFor(int frame);
-
 // First `Tiles` frame offset of a type's walking block (Arctic 0, Aqua 8, Earth 16, Sky 24, Dark 32,
 // Demon 40), or -1 for an unknown type.
 int WalkBlockOffset(int type);

@@ -48,9 +48,7 @@ MapKeyResult HandleMapKey(GameContext& ctx, int key, StoryOnMap& story, StepLock
     }
     result.command = MapCommand::Stepped;
     for (int effect : result.step.effects) {
-        if (ctx.sound) {
-            ctx.sound->playEffect(effect);
-        }
+        ctx.sound->playEffect(effect);
     }
     ShiftClouds(weather, *facing);
     result.caught = story.catchCheck();

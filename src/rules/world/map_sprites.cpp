@@ -1,5 +1,7 @@
 #include "rules/world/map_sprites.h"
 
+#include <algorithm>
+
 #include "rules/world/map_tables.h"
 
 int TrainerBlockStart(int trainerPic) {
@@ -27,6 +29,23 @@ std::optional<SpritePair> WildChickenSprite(int type, int facing, int step) {
     const int first = kChickenSpritesStart + kChickenSpriteBase[static_cast<std::size_t>(type - 1)];
     const SpriteFrame f = kChickenFrames[static_cast<std::size_t>(facing)][step != 0 ? 1 : 0];
     return SpritePair{first + f.sprite, f.mask};
+}
+
+int ChickenSpriteMask(int sprite) {
+    const int last =
+        kChickenSpritesStart + *std::max_element(kChickenSpriteBase.begin(), kChickenSpriteBase.end()) + 7;
+    if (sprite < kChickenSpritesStart || sprite > last) {
+        return -1;
+    }
+    const int place = (sprite - kChickenSpritesStart) % 8;
+    for (const auto& facing : kChickenFrames) {
+        for (const SpriteFrame& frame : facing) {
+            if (frame.sprite == place) {
+                return frame.mask;
+            }
+        }
+    }
+    return -1;
 }
 
 QImage MaskedSpriteImage(const QImage& sprite, const QImage& mask) {

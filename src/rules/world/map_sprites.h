@@ -25,6 +25,10 @@ inline bool FigurePixel(QRgb sprite, QRgb mask) {
     return (sprite & 0xffffffu) != 0 && qGray(mask) <= 127;
 }
 
+// The mask of a wild chicken's picture (Tiles 99..146, eight to a type; the masks are shared by every type),
+// or -1 for another picture. Fights and scenes draw chickens with it, as the map does.
+int ChickenSpriteMask(int sprite);
+
 // The sprite with everything outside its figure transparent, for drawing over any picture exactly as the
 // map draws it.
 QImage MaskedSpriteImage(const QImage& sprite, const QImage& mask);

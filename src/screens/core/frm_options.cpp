@@ -257,9 +257,7 @@ void frmOptions::pressOk() {
 }
 
 void frmOptions::applyVolumes() {
-    if (ctx_.sound) {
-        ctx_.sound->setVolumes(musicVolume->value(), effectsVolume->value());
-    }
+    ctx_.sound->setVolumes(musicVolume->value(), effectsVolume->value());
 }
 
 void frmOptions::restoreVolumes() {

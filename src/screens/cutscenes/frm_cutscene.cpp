@@ -9,23 +9,17 @@
 #include <QTimer>
 
 namespace {
-// Wild chicken sprites 99..146 come in blocks of eight; each step of the block has its mask (white where
-// the ground shows through), drawn exactly as the map draws them.
-constexpr int kFirstChickenSprite = 99;
-constexpr int kLastChickenSprite = 146;
-constexpr std::array<int, 8> kChickenMasks{69, 70, 67, 68, 74, 73, 71, 72};
-
+// A wild chicken's picture with its mask, drawn exactly as the map draws it.
 QPixmap maskedChicken(const PictureLibrary& pictures, int index) {
-    return QPixmap::fromImage(
-        MaskedSpriteImage(pictures.image(PicGroup::Tiles, index),
-                          pictures.image(PicGroup::Tiles, kChickenMasks[(index - kFirstChickenSprite) % 8])));
+    return QPixmap::fromImage(MaskedSpriteImage(pictures.image(PicGroup::Tiles, index),
+                                                pictures.image(PicGroup::Tiles, ChickenSpriteMask(index))));
 }
 
 QPixmap pictureOf(const GameContext& ctx, PicGroup group, int index) {
     if (!ctx.pictures || index == kNoPicture) {
         return {};
     }
-    if (group == PicGroup::Tiles && index >= kFirstChickenSprite && index <= kLastChickenSprite) {
+    if (group == PicGroup::Tiles && ChickenSpriteMask(index) >= 0) {
         return maskedChicken(*ctx.pictures, index);
     }
     return ctx.pictures->pixmap(group, index);

@@ -7,6 +7,7 @@
 #include "rules/core/picture_library.h"
 #include "rules/core/sound.h"
 #include "rules/core/tables.h"
+#include "rules/world/map_sprites.h"
 #include "screens/fight/fight_words.h"
 #include "screens/kit/pixel_picture.h"
 
@@ -43,13 +44,6 @@ LabelStyle Style(double pointSize, bool bold, const QColor& color,
     style.color = color;
     style.alignment = alignment;
     return style;
-}
-
-QPixmap Picture(const GameContext& ctx, PicGroup group, int n) {
-    if (!ctx.pictures || !PictureLibrary::holds(group, n)) {
-        return {};
-    }
-    return ctx.pictures->pixmap(group, n);
 }
 
 // Where the border tiles go, outside the fight area.
@@ -315,23 +309,23 @@ void frmFight::buildControls() {
 void frmFight::loadPictures() {
     const GameState& s = ctx_.state;
     const int type = s.ChickenType[FightingSlot(s)];
-    img3[Command::Attack]->setPixmap(Picture(ctx_, PicGroup::arm, 1));
-    img3[Command::Defend]->setPixmap(Picture(ctx_, PicGroup::arm, 2));
-    img3[Command::Special]->setPixmap(Picture(ctx_, PicGroup::arm, type + 3));
-    img3[Command::Snack]->setPixmap(Picture(ctx_, PicGroup::arm, 3));
-    Image1->setPixmap(Picture(ctx_, PicGroup::battle, s.Stage));
-    pic[11]->setPixmap(Picture(ctx_, PicGroup::img9, s.TrainerPic));
+    img3[Command::Attack]->setPixmap(LibraryPixmap(ctx_, PicGroup::arm, 1));
+    img3[Command::Defend]->setPixmap(LibraryPixmap(ctx_, PicGroup::arm, 2));
+    img3[Command::Special]->setPixmap(LibraryPixmap(ctx_, PicGroup::arm, type + 3));
+    img3[Command::Snack]->setPixmap(LibraryPixmap(ctx_, PicGroup::arm, 3));
+    Image1->setPixmap(LibraryPixmap(ctx_, PicGroup::battle, s.Stage));
+    pic[11]->setPixmap(LibraryPixmap(ctx_, PicGroup::img9, s.TrainerPic));
     // The champions of Town and Castle are full figures; everyone else is one of the screen's own.
     const bool champion = s.storyMode() && (s.Stage == kTownStage || s.Stage == kFinalStage);
-    pic[1]->setPixmap(Picture(ctx_, champion ? PicGroup::img8 : PicGroup::standing, s.OppTrainerPic));
+    pic[1]->setPixmap(LibraryPixmap(ctx_, champion ? PicGroup::img8 : PicGroup::standing, s.OppTrainerPic));
     for (QLabel* icon : weapon) {
-        icon->setPixmap(Picture(ctx_, PicGroup::weapon, 0));
+        icon->setPixmap(LibraryPixmap(ctx_, PicGroup::weapon, 0));
     }
     for (QLabel* icon : arm) {
-        icon->setPixmap(Picture(ctx_, PicGroup::arm, 0));
+        icon->setPixmap(LibraryPixmap(ctx_, PicGroup::arm, 0));
     }
-    img37->setPixmap(Picture(ctx_, PicGroup::img, s.TrainerPic));
-    img38->setPixmap(Picture(ctx_, PicGroup::img, s.OppTrainerPic));
+    img37->setPixmap(LibraryPixmap(ctx_, PicGroup::img, s.TrainerPic));
+    img38->setPixmap(LibraryPixmap(ctx_, PicGroup::img, s.OppTrainerPic));
 }
 
 void frmFight::stopAllTimers() {
@@ -492,20 +486,10 @@ QPixmap frmFight::walkingSprite(int frame) {
     }
     QPixmap result;
     if (ctx_.pictures) {
-        QImage sprite = ctx_.pictures->image(PicGroup::Tiles, frame).convertToFormat(QImage::Format_ARGB32);
-        const QImage& mask = ctx_.pictures->image(PicGroup::Tiles, WalkMaskFor(frame));
-        if (!sprite.isNull() && mask.size() == sprite.size()) {
-            for (int y = 0; y < sprite.height(); ++y) {
-                for (int x = 0; x < sprite.width(); ++x) {
-                    // The mask is shared by all six types; pure black is never part of a
-                    // figure, so it shows the arena wherever a type's own shape ends.
-                    if (qGray(mask.pixel(x, y)) > 127 || (sprite.pixel(x, y) & 0xffffff) == 0) {
-                        sprite.setPixel(x, y, qRgba(0, 0, 0, 0));
-                    }
-                }
-            }
-        }
-        result = QPixmap::fromImage(sprite);
+        // Drawn as the map draws the chicken: only its figure, the arena everywhere else.
+        result = QPixmap::fromImage(
+            MaskedSpriteImage(ctx_.pictures->image(PicGroup::Tiles, frame),
+                              ctx_.pictures->image(PicGroup::Tiles, ChickenSpriteMask(frame))));
     }
     sprites_.insert(frame, result);
     return result;
@@ -524,7 +508,7 @@ void frmFight::paintEvent(QPaintEvent*) {
     if (!borderPainted_) {
         return;
     }
-    const QPixmap tile = Picture(ctx_, PicGroup::tile, ctx_.state.BackgroundTile);
+    const QPixmap tile = LibraryPixmap(ctx_, PicGroup::tile, ctx_.state.BackgroundTile);
     if (tile.isNull()) {
         return;
     }

@@ -45,6 +45,13 @@ void PixelPicture::paintEvent(QPaintEvent*) {
     painter.drawPixmap(at, picture);
 }
 
+QPixmap LibraryPixmap(const GameContext& ctx, PicGroup group, int n) {
+    if (!ctx.pictures || !PictureLibrary::holds(group, n)) {
+        return {};
+    }
+    return ctx.pictures->pixmap(group, n);
+}
+
 PictureLabel* MakeBackdrop(const GameContext& ctx, QWidget* parent, int x, int y, int width, int height) {
     PictureLabel* box =
         MakePicture(parent, x, y, width, height,

@@ -17,14 +17,6 @@
 namespace {
 constexpr int kCell = 36;
 
-const PictureLibrary& libraryOf(const GameContext& ctx) {
-    if (ctx.pictures) {
-        return *ctx.pictures;
-    }
-    static const PictureLibrary builtIn;
-    return builtIn;
-}
-
 // A tile without a picture: a dark cell crossed in red, so it is seen and can be painted over.
 QImage markedEmptyCell() {
     QImage cell(kCell, kCell, QImage::Format_RGB32);
@@ -72,7 +64,7 @@ void EditorCanvas::mouseMoveEvent(QMouseEvent* event) {
 }
 
 frmMain::frmMain(GameContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), renderer_(new MapRenderer(libraryOf(ctx))) {
+    : QWidget(parent), ctx_(ctx), renderer_(new MapRenderer(PicturesOf(ctx))) {
     setObjectName(QStringLiteral("frmMain"));
     SetupScreen(*this, 800, 600, true, QStringLiteral("Vorlund Map Editor"));
     setAutoFillBackground(true);
@@ -131,14 +123,14 @@ frmMain::frmMain(GameContext& ctx, QWidget* parent)
     for (std::size_t k = 0; k < imgScroll.size(); ++k) {
         const auto& a = arrows[k];
         imgScroll[k] = MakePicture(this, a.x, a.y, a.w, a.h,
-                                   QPixmap::fromImage(libraryOf(ctx).extra(QString::fromLatin1(a.picture))));
+                                   QPixmap::fromImage(PicturesOf(ctx).extra(QString::fromLatin1(a.picture))));
         imgScroll[k]->setObjectName(QStringLiteral("imgScroll%1").arg(k));
         imgScroll[k]->installEventFilter(this);
     }
     cmdminimize = makeButton(this, 704, 0, 25, 27, QString());
-    cmdminimize->setIcon(QPixmap::fromImage(libraryOf(ctx).extra(QStringLiteral("button_minimise"))));
+    cmdminimize->setIcon(QPixmap::fromImage(PicturesOf(ctx).extra(QStringLiteral("button_minimise"))));
     cmdquit = makeButton(this, 736, -1, 25, 27, QString());
-    cmdquit->setIcon(QPixmap::fromImage(libraryOf(ctx).extra(QStringLiteral("button_quit"))));
+    cmdquit->setIcon(QPixmap::fromImage(PicturesOf(ctx).extra(QStringLiteral("button_quit"))));
     connect(cmdminimize, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(cmdquit, &QPushButton::clicked, this, &QWidget::close);
 

@@ -7,6 +7,7 @@
 #include "rules/core/sound.h"
 #include "rules/world/in_game_menu.h"
 #include "screens/kit/navigator.h"
+#include "screens/kit/pixel_picture.h"
 #include "screens/world/frm_town_parts.h"
 
 #include <QEvent>

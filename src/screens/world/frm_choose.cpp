@@ -8,6 +8,7 @@
 #include "rules/world/tournaments.h"
 #include "screens/kit/game_menu.h"
 #include "screens/kit/navigator.h"
+#include "screens/kit/pixel_picture.h"
 #include "screens/world/frm_town_parts.h"
 
 #include <algorithm>

@@ -22,14 +22,6 @@ constexpr double kCloudShadowOpacity = 0.3;
 constexpr int kCloudShadowX = 14;
 constexpr int kCloudShadowY = 22;
 
-const PictureLibrary& libraryOf(const GameContext& ctx) {
-    if (ctx.pictures) {
-        return *ctx.pictures;
-    }
-    static const PictureLibrary builtIn;
-    return builtIn;
-}
-
 const char* cloudName(CloudPicture picture) {
     switch (picture) {
     case CloudPicture::Large:
@@ -93,17 +85,17 @@ const QImage& MapPicture::shadowOf(CloudPicture kind, const QImage& picture) {
 }
 
 frmMap::frmMap(GameContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), renderer_(libraryOf(ctx)), view_(MapRenderer::blankView()) {
+    : QWidget(parent), ctx_(ctx), renderer_(PicturesOf(ctx)), view_(MapRenderer::blankView()) {
     setObjectName(QStringLiteral("frmMap"));
     SetupScreen(*this, 800, 600, true, QStringLiteral("Vorlund"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     backdrop_ = QImage(800, 600, QImage::Format_RGB32);
     backdrop_.fill(Qt::black);
 
-    main = new MapPicture(this, view_, weather, &libraryOf(ctx));
+    main = new MapPicture(this, view_, weather, &PicturesOf(ctx));
     main->setGeometry(40, 32, kViewWidth, kViewHeight);
     add0 = MakePicture(this, 768, 8, 17, 17,
-                       QPixmap::fromImage(libraryOf(ctx).extra(QStringLiteral("minimise"))));
+                       QPixmap::fromImage(PicturesOf(ctx).extra(QStringLiteral("minimise"))));
     add0->setObjectName(QStringLiteral("add0"));
     // The story's box lies on the map picture; it becomes the game's dialogue seam while the map is loaded.
     story = new StoryMapHost(ctx, *main, this);
@@ -158,7 +150,7 @@ void MapPicture::viewChanged() {
 
 void frmMap::drawBackground() {
     backdrop_.fill(Qt::black);
-    DrawBackground(backdrop_, libraryOf(ctx_).image(PicGroup::tile, ctx_.state.BackgroundTile));
+    DrawBackground(backdrop_, PicturesOf(ctx_).image(PicGroup::tile, ctx_.state.BackgroundTile));
     update();
 }
 

@@ -8,6 +8,7 @@
 #include "screens/fight/fight_flow.h"
 #include "screens/kit/game_menu.h"
 #include "screens/kit/navigator.h"
+#include "screens/kit/pixel_picture.h"
 #include "screens/world/frm_town_parts.h"
 
 frmTournaments::frmTournaments(GameContext& ctx, QWidget* parent)

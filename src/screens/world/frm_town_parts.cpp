@@ -30,15 +30,8 @@ GameLabel* MakeText(QWidget* parent, int x, int y, const QString& text, double p
     return label;
 }
 
-QPixmap LibraryPixmap(GameContext& ctx, PicGroup group, int n) {
-    if (!ctx.pictures || !PictureLibrary::holds(group, n)) {
-        return {};
-    }
-    return ctx.pictures->pixmap(group, n);
-}
-
 void FinishService(GameContext& ctx, QWidget& screen, MenuController& menu, const ServiceResult& result) {
-    if (result.sound >= 0 && ctx.sound) {
+    if (result.sound >= 0) {
         ctx.sound->playEffect(result.sound);
     }
     if (!result.closes) {

@@ -26,8 +26,6 @@ QLabel* MakeTownBackdrop(GameContext& ctx, QWidget* parent, int x, int y, int wi
 // Arial text at (x, y), sized to fit; centred on x when `centred`.
 GameLabel* MakeText(QWidget* parent, int x, int y, const QString& text, double pointSize, bool bold,
                     bool centred = false);
-// A picture of the library, or an empty one without a library (tests that do not need pictures).
-QPixmap LibraryPixmap(GameContext& ctx, PicGroup group, int n);
 // Carries out a town service's answer: its sound; when it closes the screen, the menu stops taking keys, the
 // screen closes and its message follows over the map.
 void FinishService(GameContext& ctx, QWidget& screen, MenuController& menu, const ServiceResult& result);
