@@ -36,7 +36,7 @@ void frmFight2::build() {
     };
     s.onEnemyDead = over;
     s.onHeroDead = over;
-    s.tauntText = [this] { return net_.heroTaunt(); };
+    s.taunts().heroSource = [this] { return net_.heroTaunt(); };
     s.lblPeople[1]->move(424, 368);
     if (ctx_.pictures && PictureLibrary::holds(PicGroup::img8, state.OppTrainerPic)) {
         s.pic[1]->setPixmap(ctx_.pictures->pixmap(PicGroup::img8, state.OppTrainerPic));

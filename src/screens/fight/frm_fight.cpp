@@ -110,7 +110,7 @@ void FightBar::paintEvent(QPaintEvent*) {
 frmFight::frmFight(GameContext& ctx, FightSession& session, ScreenId id, QWidget* parent)
     : QWidget(parent), ctx_(ctx), session_(session), engine_(session.engine()),
       opponentWalker_(400, 440, ctx.state.OppType),
-      heroWalker_(296, 416, ctx.state.ChickenType[FightingSlot(ctx.state)]) {
+      heroWalker_(296, 416, ctx.state.ChickenType[FightingSlot(ctx.state)]), taunts_(ctx.state, *ctx.random) {
     setObjectName(ScreenName(id));
     setAttribute(Qt::WA_DeleteOnClose);
     SetupScreen(*this, 800, 600, /*inTaskBar=*/true, QStringLiteral("Vorlund"));
@@ -144,10 +144,10 @@ frmFight::frmFight(GameContext& ctx, FightSession& session, ScreenId id, QWidget
     connect(tmrChickenWalk, &QTimer::timeout, this, [this] { walk(); });
     connect(tmrTaunt, &QTimer::timeout, this, [this] { opponentTaunt(); });
     connect(tmrTaunt2, &QTimer::timeout, this, [this] {
-        if (ctx_.state.AutoTaunt == 1) {
-            heroTaunt();
+        if (const auto line = taunts_.heroFired()) {
+            showHeroTaunt(*line);
         }
-        tmrTaunt2->setInterval(ctx_.random->Range(6000, 10999));
+        tmrTaunt2->setInterval(taunts_.heroTimer.interval);
     });
     connect(tmrClean1, &QTimer::timeout, this, [this] {
         lblPeople[0]->hide();
@@ -299,8 +299,8 @@ void frmFight::buildControls() {
     tmrEnemyDead = makeTimer(kOutcomeDelay, true);
     tmrHeroDead = makeTimer(kOutcomeDelay, true);
     tmrChickenWalk = makeTimer(200, false);
-    tmrTaunt = makeTimer(6000, false);
-    tmrTaunt2 = makeTimer(6000, false);
+    tmrTaunt = makeTimer(FightTaunts::kFirstMs, false);
+    tmrTaunt2 = makeTimer(FightTaunts::kFirstMs, false);
     tmrClean1 = makeTimer(2000, false);
     tmrClean2 = makeTimer(2000, false);
     tmrTalk = makeTimer(5000, false);
@@ -451,18 +451,21 @@ bool frmFight::handleKey(int vk, Qt::KeyboardModifiers modifiers) {
 }
 
 void frmFight::heroTaunt() {
+    showHeroTaunt(taunts_.heroLine());
+}
+
+void frmFight::showHeroTaunt(const QString& line) {
     tmrClean1->stop();
     tmrClean1->start();
-    lblPeople[0]->setText(tauntText ? tauntText()
-                                    : ctx_.state.TauntTexts[ctx_.random->Range(0, kTauntCount - 1)]);
+    lblPeople[0]->setText(line);
     lblPeople[0]->show();
 }
 
 void frmFight::opponentTaunt() {
     tmrClean2->start();
-    lblPeople[1]->setText(ctx_.state.TauntTexts[ctx_.random->Range(0, kTauntCount - 1)]);
+    lblPeople[1]->setText(taunts_.opponentFired());
     lblPeople[1]->show();
-    tmrTaunt->setInterval(ctx_.random->Range(6000, 10999));
+    tmrTaunt->setInterval(taunts_.opponentTimer.interval);
 }
 
 void frmFight::walk() {

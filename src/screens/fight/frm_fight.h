@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "rules/fight/fight_session.h"
+#include "rules/fight/fight_taunts.h"
 #include "rules/fight/fight_walk.h"
 #include "screens/kit/navigator.h"
 
@@ -49,8 +50,8 @@ public:
     // Called when the win or loss timer fires; without a handler the screen stops its timers and closes.
     std::function<void()> onEnemyDead;
     std::function<void()> onHeroDead;
-    // The text of the hero's next taunt; without it a random one of the taunt texts.
-    std::function<QString()> tauntText;
+    // The fight's taunts (a two-player fight gives the hero's lines their source).
+    FightTaunts& taunts() { return taunts_; }
     void stopAllTimers();
 
     FightEngine& engine() { return session_.engine(); }
@@ -129,6 +130,7 @@ private:
     void loadPictures();
     bool handleKey(int vk, Qt::KeyboardModifiers modifiers);
     void heroTaunt();
+    void showHeroTaunt(const QString& line);
     void opponentTaunt();
     void walk();
     void outcomeFired(QTimer* timer, const std::function<void()>& handler);
@@ -141,6 +143,7 @@ private:
     FightEngine& engine_;
     ChickenWalker opponentWalker_;
     ChickenWalker heroWalker_;
+    FightTaunts taunts_;
     QHash<int, QPixmap> sprites_;
     bool borderPainted_ = false;
     bool closed_ = false;
