@@ -282,7 +282,7 @@ TEST(AudioAssets, EffectsAreCleanWaveFilesOfFittingLength) {
     // Short ticks for menus and steps, under a second for fight sounds, longer swells where wanted.
     const Case cases[] = {
         {0, 0.05, 0.6},  {1, 0.05, 0.6},  {3, 0.05, 0.6},  {4, 0.05, 0.6}, {5, 0.05, 0.6}, {7, 0.05, 0.6},
-        {2, 0.02, 0.15}, {10, 0.2, 1.0},  {12, 0.2, 1.0},  {8, 0.3, 1.0},  {6, 0.3, 1.0},  {9, 0.8, 1.6},
+        {2, 0.02, 0.15}, {10, 0.2, 1.0},  {12, 0.2, 1.0},  {8, 0.3, 1.0},  {6, 0.3, 1.0},  {9, 1.8, 3.0},
         {11, 0.3, 1.0},  {15, 0.04, 0.3}, {16, 0.04, 0.3}, {14, 0.5, 1.6},
     };
     for (const Case& c : cases) {
@@ -430,6 +430,19 @@ TEST(AudioAssets, TheFightGongStrikesAtOnce) {
     const auto strike =
         std::find_if(s.begin(), s.end(), [peak](double v) { return std::abs(v) >= peak / 2; });
     EXPECT_LT(static_cast<double>(strike - s.begin()) / sound.rate, 0.15) << "seconds of build-up";
+    // A gong rings on: a second after the strike it is still within 30 dB of it, not a thud that stops.
+    const auto rms = [&s, &sound](std::size_t from) {
+        const std::size_t window = static_cast<std::size_t>(sound.rate / 10);
+        double sum = 0;
+        for (std::size_t i = from; i < std::min(s.size(), from + window); ++i) {
+            sum += s[i] * s[i];
+        }
+        return std::sqrt(sum / static_cast<double>(window));
+    };
+    const std::size_t at = static_cast<std::size_t>(strike - s.begin());
+    ASSERT_GT(s.size(), at + static_cast<std::size_t>(sound.rate * 11 / 10));
+    EXPECT_GT(20 * std::log10(rms(at + static_cast<std::size_t>(sound.rate)) / rms(at)), -30.0)
+        << "dB a second on";
 }
 
 TEST(AudioAssets, PiecesAreCompleteMidiFilesThatLoopOrEnd) {

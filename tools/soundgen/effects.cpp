@@ -186,7 +186,7 @@ Signal connectChime() // snd6: rising major triad of soft bells
     return reverb(s, 0.029, 0.5, 0.25, 0.1);
 }
 
-Signal fightGong() // snd9: rising rush into a gong for the fight opening and closing
+Signal fightGong() // snd9: a short rush into a gong that rings, for the fight opening and closing
 {
     Random random(9);
     // A short rush only: the fight's first blow must not cut the gong off.
@@ -196,13 +196,14 @@ Signal fightGong() // snd9: rising rush into a gong for the fight opening and cl
     shape(swell,
           [hit](double t) { return t < hit ? std::pow(t / hit, 2.5) : std::max(0.0, 1 - (t - hit) / 0.08); });
     Signal s = swell;
-    const std::vector<Partial> gong = {{1.0, 1.0, 0.6},   {1.003, 0.7, 0.7}, {1.51, 0.6, 0.5},
-                                       {2.04, 0.5, 0.45}, {2.77, 0.4, 0.35}, {3.46, 0.3, 0.3},
-                                       {4.9, 0.2, 0.2}};
-    mixInto(s, modalStrike(0.9, 98, gong, 0.004), hit, 0.8);
-    mixInto(s, pitchDrop(0.3, 70, 45, 0.1, 0.003, 0.15), hit, 0.8);
-    mixInto(s, noiseBurst(random, 0.1, FilterKind::Lowpass, 1200, 0.7, 0.001, 0.03), hit, 0.5);
-    s.resize(static_cast<std::size_t>(samplesFor(hit + 0.8)), 0.0);
+    // A plate's modes, not a string's: partials off the harmonic series, the low pair beating, the high ones
+    // dying first, so it shimmers and then hums for two seconds.
+    const std::vector<Partial> gong = {
+        {1.0, 1.0, 1.6},   {1.007, 0.6, 1.8},  {1.52, 0.7, 1.3}, {2.13, 0.55, 1.0}, {2.69, 0.45, 0.9},
+        {3.31, 0.35, 0.7}, {4.07, 0.28, 0.55}, {5.21, 0.2, 0.4}, {6.43, 0.14, 0.3}, {7.84, 0.1, 0.25}};
+    mixInto(s, modalStrike(2.2, 131, gong, 0.004), hit, 0.8);
+    mixInto(s, noiseBurst(random, 0.1, FilterKind::Lowpass, 1800, 0.7, 0.001, 0.03), hit, 0.4);
+    s.resize(static_cast<std::size_t>(samplesFor(hit + 2.2)), 0.0);
     return reverb(s, 0.037, 0.7, 0.3, 0.15);
 }
 
@@ -290,8 +291,9 @@ Signal menuClick() // snd2: short crisp tick
 } // namespace
 
 // The six hits take turns at random, so they share one loudness.
-constexpr double kHitLoudnessDb = -13.0;
-constexpr double kStepLoudnessDb = -18.0;
+// Both sit 3 dB higher than they did, so a hit and a step are heard clearly over the music.
+constexpr double kHitLoudnessDb = -10.0;
+constexpr double kStepLoudnessDb = -15.0;
 
 const std::vector<EffectRecipe>& effectRecipes() {
     static const std::vector<EffectRecipe> recipes = {
