@@ -210,9 +210,11 @@ int Main(int argc, char** argv) {
     {
         frmSplash splash(ctx);
         navigator.add(ScreenId::Splash, &splash);
-        AfterFirstPaint(splash, [&soundLoader, &network] {
+        AfterFirstPaint(splash, [&soundLoader, &network, &pictures] {
             soundLoader.start();
             network.start();
+            // Cut while the splash loads, so the title does not stall the GUI thread doing it.
+            pictures.cutInBackground();
         });
         ReportFirstWindowIfAsked(splash, releaseLock);
         dialogs.showModal(splash);

@@ -230,11 +230,23 @@ PictureLibrary::PictureLibrary() {
     backdrop_ = reader.read();
 }
 
-void PictureLibrary::loadBuiltIn() const {
-    if (builtInLoaded_) {
-        return;
+PictureLibrary::~PictureLibrary() {
+    if (cutter_.joinable()) {
+        cutter_.join();
     }
-    builtInLoaded_ = true;
+}
+
+void PictureLibrary::cutInBackground() {
+    if (!cutter_.joinable()) {
+        cutter_ = std::thread([this] { loadBuiltIn(); });
+    }
+}
+
+void PictureLibrary::loadBuiltIn() const {
+    std::call_once(builtInOnce_, [this] { cutSheets(); });
+}
+
+void PictureLibrary::cutSheets() const {
     for (PicGroup group : {PicGroup::Tiles, PicGroup::img, PicGroup::img8, PicGroup::img9, PicGroup::Image4,
                            PicGroup::arm, PicGroup::weapon, PicGroup::standing}) {
         const SheetLayout layout = sheetFor(group);

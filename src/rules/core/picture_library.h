@@ -8,7 +8,9 @@
 
 #include "platform/folders.h"
 #include <functional>
+#include <mutex>
 #include <span>
+#include <thread>
 
 enum class PicGroup {
     Tiles,    // 36 x 36 map tiles and walking sprites
@@ -33,6 +35,13 @@ public:
     // The built-in pictures compiled into the program. Only the backdrop is read at once; the sheets are cut
     // when a picture is first asked for, so the splash (the backdrop alone) is on screen before that work.
     PictureLibrary();
+    ~PictureLibrary();
+    PictureLibrary(const PictureLibrary&) = delete;
+    PictureLibrary& operator=(const PictureLibrary&) = delete;
+
+    // Cuts the sheets on a thread of its own now, so the first screen that asks for a picture finds them
+    // ready instead of stalling the GUI thread; a picture asked for sooner waits for the cutting to end.
+    void cutInBackground();
 
     static std::span<const int> entries(PicGroup group);
     static bool holds(PicGroup group, int n);
@@ -63,8 +72,10 @@ public:
 private:
     static int key(PicGroup group, int n) { return static_cast<int>(group) * 1000 + n; }
     void loadBuiltIn() const;
+    void cutSheets() const;
     QImage backdrop_;
-    mutable bool builtInLoaded_ = false;
+    mutable std::once_flag builtInOnce_;
+    std::thread cutter_;
     mutable QHash<int, QImage> images_;
     mutable QHash<QString, QImage> extras_;
     mutable QHash<int, QPixmap> pixmaps_;
