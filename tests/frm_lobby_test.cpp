@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "platform/ui/widgets.h"
 #include "rules/arcade_net/invite.h"
 #include "rules/arcade_net/net_link.h"
@@ -91,6 +93,24 @@ protected:
         Click(Client()->Check1[0]);
         ASSERT_TRUE(WaitFor([&] { return Server()->lbl3[1]->isVisible(); }));
         LagOver();
+    }
+    // The host attacks until the client's chicken falls (low draws hit for 1 every time), each blow seen on
+    // both sides; `firstBlow` runs when the host can strike for the first time.
+    void HostAttacksToTheEnd(frmFight2& hf, const std::function<void()>& firstBlow = {}) {
+        FightEngine& hero = hf.screen()->engine();
+        GameState& cs = client.state();
+        for (int blow = 0; blow < 200 && hero.outcome() == FightOutcome::None; ++blow) {
+            while (!hero.canCommand() && hero.outcome() == FightOutcome::None) {
+                hero.heroTick();
+            }
+            if (blow == 0 && firstBlow) {
+                firstBlow();
+            }
+            const int before = cs.HeroHP;
+            hero.selectCommand(Command::Attack);
+            hero.carryOut();
+            ASSERT_TRUE(WaitFor([&] { return cs.HeroHP < before && host.state().OppHP == cs.HeroHP; }));
+        }
     }
 
     TestGame host;
@@ -216,22 +236,10 @@ TEST_F(FrmLobbyTest, SettingsApprovalsChatAndTheWholeMatch) {
     EXPECT_EQ(client.state().HeroHP, 1);
     EXPECT_NE(cf->screen()->lblHP1->text(), QStringLiteral("1"));
 
-    // The host attacks until the client's chicken falls: low draws hit for 1 every time.
-    FightEngine& hero = hf->screen()->engine();
-    GameState& cs = client.state();
-    for (int blow = 0; blow < 100 && hero.outcome() == FightOutcome::None; ++blow) {
-        while (!hero.canCommand() && hero.outcome() == FightOutcome::None) {
-            hero.heroTick();
-        }
-        if (blow == 0) {
-            Snap(hf->screen(), "fight_host");
-            Snap(cf->screen(), "fight_client");
-        }
-        const int before = cs.HeroHP;
-        hero.selectCommand(Command::Attack);
-        hero.carryOut();
-        ASSERT_TRUE(WaitFor([&] { return cs.HeroHP < before && host.state().OppHP == cs.HeroHP; }));
-    }
+    HostAttacksToTheEnd(*hf, [&] {
+        Snap(hf->screen(), "fight_host");
+        Snap(cf->screen(), "fight_client");
+    });
     EXPECT_EQ(hf->screen()->lblTalk->text(), QStringLiteral("You have won the fight!"));
     EXPECT_EQ(cf->screen()->lblTalk->text(), QStringLiteral("You have lost the fight!"));
     EXPECT_TRUE(hf->screen()->tmrEnemyDead->isActive());
@@ -451,17 +459,8 @@ TEST_F(FrmLobbyInviteTest, ACodeJoinsThroughTheRelayAndTheMatchIsPlayedToTheEnd)
     ASSERT_TRUE(WaitFor([&] { return s->fight() && c->fight(); }));
     frmFight2* hf = s->fight();
     frmFight2* cf = c->fight();
-    FightEngine& hero = hf->screen()->engine();
-    GameState& cs = client.state();
-    for (int blow = 0; blow < 200 && hero.outcome() == FightOutcome::None; ++blow) {
-        while (!hero.canCommand() && hero.outcome() == FightOutcome::None) {
-            hero.heroTick();
-        }
-        const int before = cs.HeroHP;
-        hero.selectCommand(Command::Attack);
-        hero.carryOut();
-        ASSERT_TRUE(WaitFor([&] { return cs.HeroHP < before && host.state().OppHP == cs.HeroHP; }));
-    }
+    HostAttacksToTheEnd(*hf);
+    const GameState& cs = client.state();
     EXPECT_EQ(hf->screen()->lblTalk->text(), QStringLiteral("You have won the fight!"));
     EXPECT_EQ(cf->screen()->lblTalk->text(), QStringLiteral("You have lost the fight!"));
     EXPECT_EQ(host.state().OppHP, 0);

@@ -102,23 +102,26 @@ int main(int argc, char** argv) {
     parser.addOptions({listen, data, rate, keep, perAddress, keepAddresses, games, relayOnly});
     parser.process(app);
 
-    std::vector<std::pair<QHostAddress, quint16>> listens;
-    for (const QString& text : parser.values(listen)) {
-        QHostAddress address;
-        quint16 port = 0;
-        if (!parseListen(text, address, port)) {
-            return fail(QStringLiteral("--listen wants host:port, such as 127.0.0.1:8765"));
+    // Every address an option names; false when one is not understood.
+    const auto addressesOf = [&parser](const QCommandLineOption& option,
+                                       std::vector<std::pair<QHostAddress, quint16>>& into) {
+        for (const QString& text : parser.values(option)) {
+            QHostAddress address;
+            quint16 port = 0;
+            if (!parseListen(text, address, port)) {
+                return false;
+            }
+            into.emplace_back(address, port);
         }
-        listens.emplace_back(address, port);
+        return true;
+    };
+    std::vector<std::pair<QHostAddress, quint16>> listens;
+    if (!addressesOf(listen, listens)) {
+        return fail(QStringLiteral("--listen wants host:port, such as 127.0.0.1:8765"));
     }
     std::vector<std::pair<QHostAddress, quint16>> gameListens;
-    for (const QString& text : parser.values(games)) {
-        QHostAddress address;
-        quint16 port = 0;
-        if (!parseListen(text, address, port)) {
-            return fail(QStringLiteral("--games wants host:port, such as 127.0.0.1:8766"));
-        }
-        gameListens.emplace_back(address, port);
+    if (!addressesOf(games, gameListens)) {
+        return fail(QStringLiteral("--games wants host:port, such as 127.0.0.1:8766"));
     }
     bool ok = false;
     BoardSettings settings;
