@@ -3,21 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "process_figures.h"
+
 #include <QApplication>
 
-#include <fstream>
 #include <string>
 
 // One memory figure of the whole process from /proc/self/status ("VmRSS:", "VmHWM:"), in MiB.
 inline double StatusMb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::stod(line.substr(field.size())) / 1024.0;
-        }
-    }
-    return 0;
+    return ProcessStatusMiB("self", field);
 }
 
 // Resident memory of the whole process, in MiB.

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board_server/shout_store.h"
+#include "process_figures.h"
 #include "support/board_process.h"
 
 #include <QCoreApplication>
@@ -19,11 +20,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,16 +37,7 @@ public:
     qint64 pid() const { return process_.pid(); }
     quint16 port() const { return process_.port; }
     // The server's resident memory, in MiB.
-    double residentMiB() const {
-        std::ifstream status("/proc/" + std::to_string(process_.pid()) + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("VmRSS:", 0) == 0) {
-                return std::stod(line.substr(6)) / 1024.0;
-            }
-        }
-        return 0;
-    }
+    double residentMiB() const { return ProcessStatusMiB(std::to_string(process_.pid()), "VmRSS:"); }
 
 private:
     QString fill(int stored) {
@@ -197,21 +186,6 @@ void BM_BoardBurst(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardBurst)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The server's CPU time so far (user + system), in seconds.
-double CpuSeconds(qint64 pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long long ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14 || i == 15) {
-            ticks += std::stoll(field);
-        }
-    }
-    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
-}
-
 // 1,000 open board pages, each holding its push channel, with nothing posted: the server's share of a core
 // over 30 s (goal: under 1 %), against the same pages polling shouts.json every 3 s (measured by
 // BM_BoardIdlePolls per poll).
@@ -232,12 +206,12 @@ void BM_BoardIdleOpenPages(benchmark::State& state) {
     }
     double share = 0;
     for (auto _ : state) {
-        const double before = CpuSeconds(board.pid());
+        const double before = ProcessCpuSeconds(std::to_string(board.pid()));
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 100); // the pages answer the pings
         }
-        share = (CpuSeconds(board.pid()) - before) / 30.0;
+        share = (ProcessCpuSeconds(std::to_string(board.pid())) - before) / 30.0;
     }
     state.counters["pages_open"] = open;
     state.counters["server_core_pct"] = share * 100;

@@ -4,6 +4,7 @@
 // with the 99th percentile of the forwarding delay (goal: under 5 ms) and the server's CPU and memory.
 #include <benchmark/benchmark.h>
 
+#include "process_figures.h"
 #include "support/board_process.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -183,31 +183,11 @@ BENCHMARK(BM_RelayRoundTrip)->Iterations(2000)->UseRealTime()->Unit(benchmark::k
 
 // The server's CPU time so far (user + system), in seconds, and its resident memory in MiB.
 double ServerCpuSeconds() {
-    std::ifstream stat("/proc/" + std::to_string(server->pid()) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long long user = 0;
-    long long system = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) {
-            user = std::stoll(field);
-        } else if (i == 15) {
-            system = std::stoll(field);
-        }
-    }
-    return double(user + system) / double(::sysconf(_SC_CLK_TCK));
+    return ProcessCpuSeconds(std::to_string(server->pid()));
 }
 
 double ServerMiB() {
-    std::ifstream status("/proc/" + std::to_string(server->pid()) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0;
-        }
-    }
-    return 0;
+    return ProcessStatusMiB(std::to_string(server->pid()), "VmRSS:");
 }
 
 void BM_RelayThousandMatches(benchmark::State& state) {
