@@ -253,16 +253,10 @@ void TcpLink::registerOffer() {
         control_ = nullptr;
         control->deleteLater();
         if (onInvite) {
-            onInvite(Invite{{}, false, unreachable()});
+            onInvite(Invite{{}, false, UnreachableMessage(coordinator_)});
         }
     });
     control->connectToHost(coordinator_.host, coordinator_.port);
-}
-
-QString TcpLink::unreachable() const {
-    return QStringLiteral("The community server at %1:%2 could not be reached.")
-        .arg(coordinator_.host)
-        .arg(coordinator_.port);
 }
 
 void TcpLink::readCoordinator() {
@@ -328,7 +322,7 @@ void TcpLink::connectByCode(const CoordinatorAddress& at, const QString& code) {
             }
             finderFailed(error == QAbstractSocket::RemoteHostClosedError
                              ? QStringLiteral("The community server closed the connection without an answer.")
-                             : unreachable());
+                             : UnreachableMessage(coordinator_));
         },
         Qt::QueuedConnection);
     finder->connectToHost(at.host, at.port);
@@ -408,13 +402,13 @@ void TcpNetwork::listOpenGames(
         socket->deleteLater();
         call(games, problem);
     };
-    const QString unreachable =
-        QStringLiteral("The community server at %1:%2 could not be reached.").arg(at.host).arg(at.port);
+    const QString unreachable = UnreachableMessage(at);
+    const QString unreadable = QStringLiteral("The community server's list could not be read.");
     QObject::connect(socket, &QTcpSocket::connected, socket, [socket] { socket->write(kListLine); });
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, answer] {
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, answer, unreadable] {
         if (!socket->canReadLine()) {
             if (socket->bytesAvailable() >= socket->readBufferSize()) {
-                answer({}, QStringLiteral("The community server's list could not be read."));
+                answer({}, unreadable);
             }
             return;
         }
@@ -422,10 +416,7 @@ void TcpNetwork::listOpenGames(
         if (line.kind == CoordinatorLine::Kind::Games) {
             answer(ReadGameList(line.json), QString());
         } else {
-            answer({}, line.kind == CoordinatorLine::Kind::Error
-                           ? line.text
-                           : QStringLiteral("The community server's list "
-                                            "could not be read."));
+            answer({}, line.kind == CoordinatorLine::Kind::Error ? line.text : unreadable);
         }
     });
     QObject::connect(socket, &QTcpSocket::errorOccurred, socket,

@@ -37,7 +37,6 @@ private:
     void joinRelay(const QByteArray& token);
     void readFinder();
     void finderFailed(const QString& why);
-    QString unreachable() const;
 
     void takeConnection();
     void adopt(QTcpSocket* socket);

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -248,10 +247,7 @@ void GameCoordinator::host(Peer& peer, const QList<QByteArray>& words, const QBy
     peer.deadline.stop();
 
     if (settings_.relayOnly) {
-        directory_.setDirect(code, false);
-        peer.socket->write("CODE " + code.toLatin1() + " 0 " + directory_.game(code)->secret + '\n');
-        connect(&peer.ping, &QTimer::timeout, &peer, [p = &peer] { p->socket->write("PING\n"); });
-        peer.ping.start(settings_.pingMs);
+        giveCode(peer, code, false);
         return;
     }
     // Can a client reach the game port from outside? Asked once, of the host's own address and port only.
@@ -267,19 +263,23 @@ void GameCoordinator::host(Peer& peer, const QList<QByteArray>& words, const QBy
         if (!alive || alive->finished) {
             return;
         }
-        directory_.setDirect(code, direct);
-        const OpenGame* registered = directory_.game(code);
-        alive->socket->write("CODE " + code.toLatin1() + ' ' + (direct ? '1' : '0') + ' ' +
-                             (registered ? registered->secret : QByteArray()) + '\n');
-        connect(&alive->ping, &QTimer::timeout, alive,
-                [peer = alive.data()] { peer->socket->write("PING\n"); });
-        alive->ping.start(settings_.pingMs);
+        giveCode(*alive, code, direct);
     };
     connect(check, &QTcpSocket::connected, this, [answer] { answer(true); });
     connect(check, &QTcpSocket::errorOccurred, this, [answer] { answer(false); });
     connect(limit, &QTimer::timeout, this, [answer] { answer(false); });
     limit->start(int(settings_.checkMs));
     check->connectToHost(game.address, game.port);
+}
+
+void GameCoordinator::giveCode(Peer& peer, const QString& code, bool direct) {
+    directory_.setDirect(code, direct);
+    const OpenGame* registered = directory_.game(code);
+    peer.socket->write("CODE " + code.toLatin1() + ' ' + (direct ? '1' : '0') + ' ' +
+                       (registered ? registered->secret : QByteArray()) + '\n');
+    // Written to now and then from here on, so a host that vanished is found.
+    connect(&peer.ping, &QTimer::timeout, &peer, [p = &peer] { p->socket->write("PING\n"); });
+    peer.ping.start(settings_.pingMs);
 }
 
 void GameCoordinator::find(Peer& peer, const QString& code) {
@@ -299,10 +299,7 @@ void GameCoordinator::find(Peer& peer, const QString& code) {
         peer.refuse(kHostLeft);
         return;
     }
-    QByteArray token(16, '0');
-    for (char& c : token) {
-        c = "0123456789abcdef"[QRandomGenerator::system()->bounded(16)];
-    }
+    const QByteArray token = SecretHex(16);
     peer.role = Peer::Role::Waiting;
     peer.token = token;
     peer.code = code;

@@ -66,6 +66,8 @@ private:
 
     void line(Peer& peer, const QByteArray& text);
     void host(Peer& peer, const QList<QByteArray>& words, const QByteArray& text);
+    // Tells a registered host its code and whether clients reach it directly, and starts its pings.
+    void giveCode(Peer& peer, const QString& code, bool direct);
     void find(Peer& peer, const QString& code);
     void join(Peer& peer, const QByteArray& token);
     void gone(Peer& peer);

@@ -49,6 +49,14 @@ QString ShownInviteCode(const QString& code) {
     return code.left(kInviteLength / 2) + QLatin1Char('-') + code.mid(kInviteLength / 2);
 }
 
+QByteArray SecretHex(int length) {
+    QByteArray hex(length, '0');
+    for (char& c : hex) {
+        c = "0123456789abcdef"[QRandomGenerator::system()->bounded(16)];
+    }
+    return hex;
+}
+
 GameDirectory::GameDirectory(std::function<QString()> newCode) : newCode_(std::move(newCode)) {}
 
 bool GameDirectory::alive(const OpenGame& game, qint64 nowMs) const {
@@ -79,10 +87,7 @@ QString GameDirectory::add(OpenGame game, const QString& resume, const QByteArra
         return {}; // only a broken source repeats itself sixteen times
     }
     game.code = code;
-    game.secret = QByteArray(16, '0');
-    for (char& c : game.secret) {
-        c = "0123456789abcdef"[QRandomGenerator::system()->bounded(16)];
-    }
+    game.secret = SecretHex(16);
     game.leftAtMs = -1;
     games_.insert(code, game);
     return code;

@@ -19,6 +19,8 @@ QString NewInviteCode();
 // Empty when it cannot be a code.
 std::optional<QString> ReadInviteCode(QStringView typed);
 QString ShownInviteCode(const QString& code);
+// `length` hex digits from the system's secure source: a code's secret, a relay's pairing token.
+QByteArray SecretHex(int length);
 
 // One open game as its host registered it. Only `isPublic` games are listed, and only with what the host
 // chose to publish: the name, the trainer, the chicken type and the rank.

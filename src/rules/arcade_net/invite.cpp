@@ -67,6 +67,10 @@ CoordinatorAddress GamesAddress(const ExtraSettings& settings) {
     return {boardHost.isEmpty() ? QStringLiteral("127.0.0.1") : boardHost, kGamesPort};
 }
 
+QString UnreachableMessage(const CoordinatorAddress& at) {
+    return QStringLiteral("The community server at %1:%2 could not be reached.").arg(at.host).arg(at.port);
+}
+
 QByteArray HostLine(const GameOffer& offer) {
     const QByteArray resume = offer.code.isEmpty() ? QByteArray("-") : offer.code + ':' + offer.secret;
     return "HOST " + QByteArray::number(offer.port) + (offer.isPublic ? " 1 " : " 0 ") +

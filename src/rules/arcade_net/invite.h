@@ -23,6 +23,8 @@ struct CoordinatorAddress {
     quint16 port = kGamesPort;
 };
 CoordinatorAddress GamesAddress(const ExtraSettings& settings);
+// What the player is told when nothing answers there.
+QString UnreachableMessage(const CoordinatorAddress& at);
 
 // What a host publishes of its game: its name (the trainer's own), trainer, chicken type and rank.
 struct GameOffer {
